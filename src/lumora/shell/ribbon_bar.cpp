@@ -165,12 +165,27 @@ void RibbonBar::resizeEvent(QResizeEvent* event) {
 void RibbonBar::FitToWidth() {
     for (RibbonPanel* panel : panels_) {
         panel->SetCompact(false);
+        panel->SetCollapsed(false);
     }
-    if (homePage_->sizeHint().width() <= width()) {
+    const auto fits = [this] {
+        for (RibbonPanel* panel : panels_) {
+            panel->WidthNeeded();
+        }
+        homePage_->layout()->invalidate();
+        return homePage_->sizeHint().width() <= width();
+    };
+    if (fits()) {
         return;
     }
     for (RibbonPanel* panel : panels_) {
         panel->SetCompact(true);
+    }
+    // Still too wide: panels fold into single buttons, the leftmost first.
+    for (RibbonPanel* panel : panels_) {
+        if (fits()) {
+            return;
+        }
+        panel->SetCollapsed(true);
     }
 }
 
