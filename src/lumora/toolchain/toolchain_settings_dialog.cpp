@@ -243,6 +243,13 @@ void ToolchainSettingsDialog::ProbeEnded(const QString& description,
                                          const std::vector<std::string>& ports) {
     probing_ = false;
     found_->setText(description);
+    // A long finding wraps onto more lines than the dialog was first sized for.
+    layout()->activate();
+    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                     : sizeHint().height();
+    if (needed > height()) {
+        resize(width(), needed);
+    }
     const QString typed = serialPort_->currentText();
     serialPort_->blockSignals(true);
     serialPort_->clear();
