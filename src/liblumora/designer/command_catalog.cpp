@@ -93,6 +93,9 @@ constexpr std::array kCatalog = std::to_array<CommandInfo>({
 
     {cmd::kBuildApp, u"Build App", u"Generate App Spin Source Code",
      u"Generate App Spin Source Code", u"", "", "build-app"},
+    {cmd::kToolchainSettings, u"Toolchain Settings", u"Toolchain Settings",
+     u"Choose the Spin compiler, the Propeller library folder and the serial port", u"", "",
+     "toolchain-settings"},
 
     {210, u"Windows &2000", u"", u"Activate the Windows 2000 look", u"", "", "", K::Radio},
     {211, u"Office &XP", u"", u"Activate the Office XP look", u"", "", "", K::Radio},

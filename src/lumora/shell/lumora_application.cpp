@@ -15,6 +15,7 @@
 #include "shell/properties_wiring.h"
 #include "shell/qt_text.h"
 #include "shell/shell_dialogs.h"
+#include "toolchain/build_wiring.h"
 
 namespace lumora::shell {
 
@@ -32,6 +33,7 @@ LumoraApplication::LumoraApplication(ShellDialogs& dialogs)
     doc_.AttachObjectTree(&frame_->ObjectTree());
     AttachFrameCommands(*frame_);
     AttachDocumentCommands(*frame_, session_, recent_);
+    toolchain::AttachBuildTools(*frame_);
     auto* view = new designer::CLumoraView(doc_, frame_.get());
     view->SetHomeDialogs(MakeHomeDialogs());
     designer::AttachView(*frame_, *view);

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "designer/command_state.h"
@@ -15,8 +16,13 @@ class QTimer;
 
 namespace lumora {
 class CLumoraDoc;
+class PropellentLoader;
 class RecentFileList;
 }  // namespace lumora
+
+namespace lumora::designer {
+class HandlerCodeEditor;
+}
 
 namespace lumora::objecttree {
 class ObjectTreePane;
@@ -87,6 +93,15 @@ class MainFrame : public QMainWindow {
         return buildDialog_;
     }
 
+    // The build's seams: the Propellent library it loads, and the editor "View or Edit Code"
+    // opens (null: a plain one). Tests put fakes in their place.
+    void SetPropellentLoader(std::shared_ptr<PropellentLoader> loader) {
+        propellent_ = std::move(loader);
+    }
+    const std::shared_ptr<PropellentLoader>& Propellent() const { return propellent_; }
+    void SetBuildCodeEditor(designer::HandlerCodeEditor* editor) { buildEditor_ = editor; }
+    designer::HandlerCodeEditor* BuildCodeEditor() const { return buildEditor_; }
+
     int ApplicationLook() const { return look_; }
     void SetApplicationLook(int look);
     FrameStatus Status() const;
@@ -131,6 +146,8 @@ class MainFrame : public QMainWindow {
     std::function<bool()> closeGuard_;
     std::function<void(const QString&)> drop_;
     std::function<void(const std::u16string&)> buildDialog_;
+    std::shared_ptr<PropellentLoader> propellent_;
+    designer::HandlerCodeEditor* buildEditor_ = nullptr;
 };
 
 }  // namespace lumora::shell
