@@ -93,6 +93,8 @@ constexpr std::array kCatalog = std::to_array<CommandInfo>({
 
     {cmd::kBuildApp, u"Build App", u"Generate App Spin Source Code",
      u"Generate App Spin Source Code", u"", "", "build-app"},
+    {cmd::kRunMode, u"Run", u"Run the Main Form", u"Run the main form as the Propeller runs it",
+     u"", "F5", "run-mode", K::Check},
 
     {210, u"Windows &2000", u"", u"Activate the Windows 2000 look", u"", "", "", K::Radio},
     {211, u"Office &XP", u"", u"Activate the Office XP look", u"", "", "", K::Radio},
