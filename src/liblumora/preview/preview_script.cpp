@@ -71,6 +71,10 @@ std::string Quoted(std::string_view text) {
 std::optional<PreviewEvent> ParseEvent(std::string_view statement, std::string& error) {
     const std::vector<std::string_view> words = Words(statement);
     const std::string_view name = words.front();
+    // The statement as written, without the blanks around it.
+    statement = std::string_view(
+        name.data(),
+        static_cast<std::size_t>(words.back().data() + words.back().size() - name.data()));
     auto fail = [&](std::string_view why, std::string_view token) {
         error = "bad event ";
         error += Quoted(statement);
