@@ -107,6 +107,11 @@ void RunView::paintEvent(QPaintEvent*) {
                       QRectF(QPointF(0, 0), QSizeF(shown)));
 }
 
+QPointF RunView::PositionOf(int column, int row) const {
+    const double size = (half_ ? kTileSize / 2 : kTileSize) * Scale();
+    return {(column + 0.5) * size, (row + 0.5) * size};
+}
+
 void RunView::MoveTo(const QPointF& position) {
     if (!preview_) {
         return;

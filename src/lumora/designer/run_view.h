@@ -31,6 +31,8 @@ class RunView : public QWidget {
 
     // The composed screen at content scale; borrows the compositor's pixels.
     QImage ContentImage();
+    // Where a tile's centre lies in the widget.
+    QPointF PositionOf(int column, int row) const;
     // The runtime's key code of a key event (character, shift in bit 8), 0 for none.
     static int KeyCode(int key, const QString& text, Qt::KeyboardModifiers modifiers);
 
