@@ -120,6 +120,8 @@ TEST_F(FrameTest, RunKeyCodesAreTheKeyboardDriversCodes) {
     EXPECT_EQ(RunView::KeyCode(Qt::Key_Down, QString(), Qt::ShiftModifier), 0x1C3);
     EXPECT_EQ(RunView::KeyCode(Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier), 0x0D);
     EXPECT_EQ(RunView::KeyCode(Qt::Key_Shift, QString(), Qt::ShiftModifier), 0);
+    EXPECT_EQ(RunView::KeyCode(Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier), 0x261);
+    EXPECT_EQ(RunView::KeyCode(Qt::Key_Agrave, QStringLiteral("\u00e0"), Qt::NoModifier), 0);
 }
 
 }  // namespace

@@ -33,11 +33,11 @@ TEST(PreviewScript, NamesTheOffendingToken) {
         {"move 1 -1", "bad event 'move 1 -1': row must be 0..47, not '-1'"},
         {"move 1", "bad event 'move 1': needs COL ROW after 'move'"},
         {"down 3", "bad event 'down 3': unexpected '3'"},
-        {"key 0x800", "bad event 'key 0x800': key code must be 0..0x7FF, not '0x800'"},
-        {"key 0xG1", "bad event 'key 0xG1': key code must be 0..0x7FF, not '0xG1'"},
+        {"key 0x1000", "bad event 'key 0x1000': key code must be 0..0xFFF, not '0x1000'"},
+        {"key 0xG1", "bad event 'key 0xG1': key code must be 0..0xFFF, not '0xG1'"},
         {"key 99999999999999999999",
          "bad event 'key 99999999999999999999': key code must be "
-         "0..0x7FF, not '99999999999999999999'"},
+         "0..0xFFF, not '99999999999999999999'"},
         {"key", "bad event 'key': needs one CODE after 'key'"},
     };
     for (const Case& c : cases) {

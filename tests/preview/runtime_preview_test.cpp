@@ -256,6 +256,7 @@ TEST(RuntimePreview, AHotKeyActsLikeAClickOnItsComponent) {
     const Case cases[] = {
         {'g', u"", {u"OnGo called"}},
         {'G' | 0x100, u"", {u"OnGo called"}},
+        {'g' | 0x200, u"", {u"OnGo called"}},  // only the low eight bits are compared
         {'a', u"Alpha", {u"OnAlpha called"}},
         {'A' | 0x100, u"Alpha", {u"OnAlpha called"}},
         {'e', u"Beta", {}},  // hot-key index 2 of "Beta"

@@ -111,7 +111,7 @@ std::optional<PreviewEvent> ParseEvent(std::string_view statement, std::string& 
         }
         const auto code = Number(words[1], kMaxKeyCode);
         if (!code) {
-            return fail("key code must be 0..0x7FF, not", words[1]);
+            return fail("key code must be 0..0xFFF, not", words[1]);
         }
         return PreviewEvent{PreviewEvent::Kind::Key, *code};
     }

@@ -21,7 +21,7 @@ struct PreviewEvent {
 
 inline constexpr std::size_t kMaxScriptBytes = 1 << 20;
 inline constexpr std::size_t kMaxScriptEvents = 100000;
-inline constexpr std::int64_t kMaxKeyCode = 0x7FF;  // character, shift, control, alt
+inline constexpr std::int64_t kMaxKeyCode = 0xFFF;  // character, shift, control, alt, win
 
 struct PreviewScript {
     std::vector<PreviewEvent> events;

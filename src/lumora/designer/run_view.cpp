@@ -75,13 +75,26 @@ int RunView::KeyCode(int key, const QString& text, Qt::KeyboardModifiers modifie
             code = 0x09;
             break;
         default:
-            if (text.size() == 1 && text.at(0).unicode() >= 0x20 && text.at(0).unicode() < 0x100) {
+            // Only ASCII: the driver's codes from $80 on are other keys (arrows from $C0).
+            if (text.size() == 1 && text.at(0).unicode() >= 0x20 && text.at(0).unicode() < 0x7F) {
                 code = text.at(0).unicode();
+            } else if ((modifiers & Qt::ControlModifier) && key > Qt::Key_Space &&
+                       key <= Qt::Key_AsciiTilde) {
+                // The driver reports the character with the control bit, not a control code.
+                code = key >= Qt::Key_A && key <= Qt::Key_Z && !(modifiers & Qt::ShiftModifier)
+                           ? key + 0x20
+                           : key;
             }
             break;
     }
     if (code != 0 && (modifiers & Qt::ShiftModifier)) {
         code |= 0x100;
+    }
+    if (code != 0 && (modifiers & Qt::ControlModifier)) {
+        code |= 0x200;
+    }
+    if (code != 0 && (modifiers & Qt::AltModifier)) {
+        code |= 0x400;
     }
     return code;
 }

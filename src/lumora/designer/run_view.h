@@ -33,7 +33,8 @@ class RunView : public QWidget {
     QImage ContentImage();
     // Where a tile's centre lies in the widget.
     QPointF PositionOf(int column, int row) const;
-    // The runtime's key code of a key event (character, shift in bit 8), 0 for none.
+    // The keyboard driver's code of a key event (character in bits 7..0, shift, control and alt
+    // in bits 8, 9 and 10), 0 for a key the runtime cannot see.
     static int KeyCode(int key, const QString& text, Qt::KeyboardModifiers modifiers);
 
   signals:
