@@ -124,5 +124,22 @@ TEST_F(FrameTest, RunKeyCodesAreTheKeyboardDriversCodes) {
     EXPECT_EQ(RunView::KeyCode(Qt::Key_Agrave, QStringLiteral("\u00e0"), Qt::NoModifier), 0);
 }
 
+TEST_F(FrameTest, RunModeShowsTheDesignersZoomAndEndsWithTheDocument) {
+    auto* run = frame().findChild<designer::RunView*>();
+    ASSERT_NE(run, nullptr);
+    Trigger(cmd::kViewFormsHalf);
+    Trigger(cmd::kRunMode);
+    // Half size: tile (22, 18) lies at 8-pixel tiles.
+    EXPECT_LT(run->PositionOf(22, 18).x(), 22 * 8 + 8);
+    ClickTile(*run, 22, 18);
+    EXPECT_EQ(run->Preview()->Component(u"Option1")->value, 0xFF);
+
+    // A document replaced while running (a dropped file) ends the run.
+    emit frame().documentReplaced();
+    EXPECT_EQ(run->Preview(), nullptr);
+    EXPECT_FALSE(command(cmd::kRunMode)->isChecked());
+    EXPECT_TRUE(command(180)->isEnabled());
+}
+
 }  // namespace
 }  // namespace lumora
