@@ -12,6 +12,7 @@ int RunProps(std::span<const std::string> args, CommandIo& io);
 int RunEdit(std::span<const std::string> args, CommandIo& io);
 int RunRender(std::span<const std::string> args, CommandIo& io);
 int RunBuild(std::span<const std::string> args, CommandIo& io);
+int RunPreview(std::span<const std::string> args, CommandIo& io);
 
 namespace {
 
@@ -39,6 +40,16 @@ constexpr std::array kCommands = {
             "write what the designer view shows as a PNG (the main form by default), or print "
             "the screen memory: 48 lines of 64 tiles, gGLYPH:SET or bIMAGE@BITMAP:SET",
             RunRender},
+    Command{
+        "preview",
+        "FILE|--new (--events SCRIPT | --events-file FILE) [--half] (-o OUT.png | --dump-tiles)",
+        "play the application's GUI runtime from start-up (main form shown, mouse at tile "
+        "(1, 1), button up) through a script of events separated by ';' or new lines: "
+        "\"move COL ROW\", \"down\", \"up\", \"key CODE\" (character in bits 7..0, shift in "
+        "bit 8; decimal or 0x hex); then print the screen memory as render --dump-tiles does, "
+        "with the mouse cursor's two tiles in colour set + 32, or write it as a PNG. Each "
+        "handler call goes to stderr as one line (\"OnGo called\"); a bad script exits 2",
+        RunPreview},
     Command{"build",
             "FILE|--new [--compile-only] [--port DEV] [--eeprom] [--library DIR] [-o OUT.binary]",
             "generate, write the objects, compile with propellent and (without --compile-only) "

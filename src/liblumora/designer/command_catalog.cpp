@@ -93,6 +93,8 @@ constexpr std::array kCatalog = std::to_array<CommandInfo>({
 
     {cmd::kBuildApp, u"Build App", u"Generate App Spin Source Code",
      u"Generate App Spin Source Code", u"", "", "build-app"},
+    {cmd::kRunMode, u"Run", u"Run the Main Form", u"Run the main form as the Propeller runs it",
+     u"", "F5", "run-mode", K::Check},
     {cmd::kToolchainSettings, u"Toolchain Settings", u"Toolchain Settings",
      u"Choose the Spin compiler, the Propeller library folder and the serial port", u"", "",
      "toolchain-settings"},

@@ -46,6 +46,7 @@ inline constexpr int kAddButton = 180;  // 180..186: the AddTool index is the id
 inline constexpr int kAddNumberEdit = 186;
 
 inline constexpr int kBuildApp = 32784;
+inline constexpr int kRunMode = 32801;
 inline constexpr int kToolchainSettings = 32802;
 
 inline constexpr int kLookFirst = 210;  // 210..218

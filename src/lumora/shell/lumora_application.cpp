@@ -4,6 +4,7 @@
 #include <QSettings>
 
 #include "designer/lumora_view.h"
+#include "designer/run_mode.h"
 #include "designer/view_attachment.h"
 #include "objecttree/object_tree_pane.h"
 #include "properties/properties_pane.h"
@@ -37,6 +38,7 @@ LumoraApplication::LumoraApplication(ShellDialogs& dialogs)
     auto* view = new designer::CLumoraView(doc_, frame_.get());
     view->SetHomeDialogs(MakeHomeDialogs());
     designer::AttachView(*frame_, *view);
+    designer::AttachRunMode(*frame_, *view);
     ui::PropertiesPane* pane = AttachPropertiesPane(*frame_);
     QObject::connect(view, &designer::CLumoraView::propertyGridRefillRequested, pane,
                      &ui::PropertiesPane::FillPropertyGrid);

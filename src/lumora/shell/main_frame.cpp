@@ -225,6 +225,19 @@ void MainFrame::SetCentralView(QWidget* view) {
     }
 }
 
+void MainFrame::ShowInViewPlace(QWidget* other) {
+    if (other == nullptr) {
+        if (view_ != nullptr) {
+            viewSlot_->setCurrentWidget(view_);
+        }
+        return;
+    }
+    if (viewSlot_->indexOf(other) < 0) {
+        viewSlot_->addWidget(other);
+    }
+    viewSlot_->setCurrentWidget(other);
+}
+
 void MainFrame::SetPropertiesContent(QWidget* content) {
     if (content == nullptr) {
         return;

@@ -69,6 +69,9 @@ class MainFrame : public QMainWindow {
     // The designer view fills the middle of the frame; until one is set an empty area does.
     void SetCentralView(QWidget* view);
     QWidget* CentralView() const { return view_; }
+    // Shows another widget in the view's place (the running GUI), or with null the view again;
+    // the view itself stays as it is.
+    void ShowInViewPlace(QWidget* other);
     // The Properties pane's content; until set the pane is empty.
     void SetPropertiesContent(QWidget* content);
 

@@ -128,6 +128,7 @@ QWidget* RibbonBar::BuildHomePage(CommandTable& commands) {
 
     RibbonPanel* build = panel(QStringLiteral("Build"));
     build->AddLarge(c(cmd::kBuildApp));
+    build->AddLarge(c(cmd::kRunMode));
     build->AddSmallColumn({c(cmd::kToolchainSettings)});
     row->addStretch(1);
     return page;
