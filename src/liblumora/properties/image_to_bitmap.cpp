@@ -131,23 +131,17 @@ ScaledImageSize ImportedImageSize(std::int64_t width, std::int64_t height) {
     return {scaled(width), scaled(height)};
 }
 
-ImportedBitmap ConvertImage(const SourceImage& image, const ImageConversion& conversion) {
-    ImportedBitmap result;
-    if (conversion.threshold < 0 || conversion.threshold > kMaxImportThreshold) {
-        result.problem = ImageProblem::BadThreshold;
-        return result;
-    }
+ScaledImage ScaleImage(const SourceImage& image) {
+    ScaledImage result;
     result.problem = CheckLayout(image);
     if (!result.Ok()) {
         return result;
     }
     const ScaledImageSize size = ImportedImageSize(image.width, image.height);
-    result.pixelWidth = size.width;
-    result.pixelHeight = size.height;
-    result.widthTiles = (size.width + TileImage::kSize - 1) / TileImage::kSize;
-    result.heightTiles = (size.height + TileImage::kSize - 1) / TileImage::kSize;
-    result.tiles.assign(static_cast<std::size_t>(result.widthTiles) * result.heightTiles,
-                        TileImage{});
+    result.width = size.width;
+    result.height = size.height;
+    result.luminance.assign(static_cast<std::size_t>(size.width) * size.height,
+                            ScaledImage::kGround);
 
     const std::int64_t outWidth = size.width;
     const std::int64_t outHeight = size.height;
@@ -190,21 +184,62 @@ ImportedBitmap ConvertImage(const SourceImage& image, const ImageConversion& con
         }
         for (std::int64_t outX = 0; outX < outWidth; ++outX) {
             const auto cell = static_cast<std::size_t>(outX);
-            // Mostly transparent is the ground.
             if (2 * alpha[cell] < 255 * count[cell]) {
-                continue;
+                continue;  // mostly transparent
             }
             const std::int64_t divisor = alpha[cell] * kWeightSum;
-            const std::int64_t luminance = (light[cell] + divisor / 2) / divisor;
-            if (DecideSet(luminance, conversion.threshold, conversion.shading, outX, outY)) {
-                TileImage& tile = result.tiles[static_cast<std::size_t>(
-                    (outY / TileImage::kSize) * result.widthTiles + outX / TileImage::kSize)];
-                tile.SetPixel(static_cast<int>(outX % TileImage::kSize),
-                              static_cast<int>(outY % TileImage::kSize), 1);
-            }
+            result.luminance[static_cast<std::size_t>(outY * outWidth + outX)] =
+                static_cast<std::int16_t>((light[cell] + divisor / 2) / divisor);
         }
     }
     return result;
+}
+
+ImportedBitmap ShadeImage(const ScaledImage& image, const ImageConversion& conversion) {
+    ImportedBitmap result;
+    if (conversion.threshold < 0 || conversion.threshold > kMaxImportThreshold) {
+        result.problem = ImageProblem::BadThreshold;
+        return result;
+    }
+    result.problem = image.problem;
+    if (!result.Ok()) {
+        return result;
+    }
+    if (image.width < 1 || image.height < 1 || image.width > kMaxImportPixels ||
+        image.height > kMaxImportPixels ||
+        image.luminance.size() != static_cast<std::size_t>(image.width) * image.height) {
+        result.problem = ImageProblem::Incomplete;
+        return result;
+    }
+    result.pixelWidth = image.width;
+    result.pixelHeight = image.height;
+    result.widthTiles = (image.width + TileImage::kSize - 1) / TileImage::kSize;
+    result.heightTiles = (image.height + TileImage::kSize - 1) / TileImage::kSize;
+    result.tiles.assign(static_cast<std::size_t>(result.widthTiles) * result.heightTiles,
+                        TileImage{});
+    for (std::int32_t y = 0; y < image.height; ++y) {
+        for (std::int32_t x = 0; x < image.width; ++x) {
+            const std::int16_t luminance =
+                image.luminance[static_cast<std::size_t>(y) * image.width + x];
+            if (luminance == ScaledImage::kGround ||
+                !DecideSet(luminance, conversion.threshold, conversion.shading, x, y)) {
+                continue;
+            }
+            TileImage& tile = result.tiles[static_cast<std::size_t>(
+                (y / TileImage::kSize) * result.widthTiles + x / TileImage::kSize)];
+            tile.SetPixel(x % TileImage::kSize, y % TileImage::kSize, 1);
+        }
+    }
+    return result;
+}
+
+ImportedBitmap ConvertImage(const SourceImage& image, const ImageConversion& conversion) {
+    if (conversion.threshold < 0 || conversion.threshold > kMaxImportThreshold) {
+        ImportedBitmap refused;
+        refused.problem = ImageProblem::BadThreshold;
+        return refused;
+    }
+    return ShadeImage(ScaleImage(image), conversion);
 }
 
 std::u16string ImageProblemMessage(ImageProblem problem, std::u16string_view fileName) {
@@ -213,6 +248,8 @@ std::u16string ImageProblemMessage(ImageProblem problem, std::u16string_view fil
             return {};
         case ImageProblem::Unreadable:
             return WithName(u"Cannot read the image file:  ", fileName);
+        case ImageProblem::NotSupported:
+            return WithName(u"Only PNG, BMP and JPEG images can be imported:  ", fileName);
         case ImageProblem::Empty:
             return WithName(u"The image has no pixels:  ", fileName);
         case ImageProblem::TooLarge:

@@ -48,7 +48,8 @@ struct ImageConversion {
 
 enum class ImageProblem : std::uint8_t {
     None,
-    Unreadable,  // the caller could not decode the file
+    Unreadable,    // the caller could not decode the file
+    NotSupported,  // a file of a kind other than PNG, BMP and JPEG
     Empty,
     TooLarge,
     Incomplete,  // fewer bytes than the size and stride need
@@ -80,7 +81,22 @@ struct ScaledImageSize {
 };
 ScaledImageSize ImportedImageSize(std::int64_t width, std::int64_t height);
 
-// Scales by area averages; mostly transparent pixels are clear, as the ground of a new bitmap.
+// The image at the size it is shown at, one luminance 0..255 per pixel, row by row; kGround
+// where the pixel is mostly transparent.
+struct ScaledImage {
+    static constexpr std::int16_t kGround = -1;
+    ImageProblem problem = ImageProblem::None;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::int16_t> luminance;
+
+    bool Ok() const { return problem == ImageProblem::None; }
+};
+
+// Scales down by area averages, so that a dialog shades the same pixels again cheaply.
+ScaledImage ScaleImage(const SourceImage& image);
+// Mostly transparent pixels stay clear, as the ground of a new bitmap.
+ImportedBitmap ShadeImage(const ScaledImage& image, const ImageConversion& conversion);
 ImportedBitmap ConvertImage(const SourceImage& image, const ImageConversion& conversion);
 
 // The message for a problem with the named file ("Cannot read the image file:  " + file ...).
