@@ -273,6 +273,7 @@ TEST_F(ImportIntoDocument, AddsAFreshlyNamedBitmapAndSelectsIt) {
 TEST_F(ImportIntoDocument, TheGeneratedNameSkipsNamesGivenByRenaming) {
     doc.bitmaps.front()->name = u"BitmapData2";
     doc.forms.front()->components.front()->name = u"BitmapData3";
+    EXPECT_EQ(NextImportedBitmapName(doc), u"BitmapData4");
     ASSERT_TRUE(AddImportedBitmap(doc, bitmap, u"").has_value());
     EXPECT_EQ(doc.bitmaps.back()->name, u"BitmapData4");
     EXPECT_EQ(doc.bitmapCounter, 4);

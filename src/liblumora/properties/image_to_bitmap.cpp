@@ -91,6 +91,30 @@ std::u16string WithName(std::u16string_view text, std::u16string_view name) {
     return message;
 }
 
+struct FreeName {
+    std::u16string name;
+    std::int32_t counter = 0;
+};
+
+FreeName NextFreeName(const CLumoraDoc& doc) {
+    // Each item blocks at most one number, so one more try than there are names finds one.
+    std::size_t names = doc.bitmaps.size();
+    for (const auto& form : doc.forms) {
+        names += 1 + form->components.size();
+    }
+    FreeName free;
+    free.counter = doc.bitmapCounter;
+    for (std::size_t tries = 0; tries <= names; ++tries) {
+        free.counter = NextCounterValue(free.counter);
+        free.name = u"BitmapData";
+        free.name.append(DecimalText(free.counter));
+        if (!NameInUse(doc, free.name, nullptr)) {
+            break;
+        }
+    }
+    return free;
+}
+
 }  // namespace
 
 bool ImportedBitmap::PixelSet(std::int64_t x, std::int64_t y) const {
@@ -140,6 +164,8 @@ ScaledImage ScaleImage(const SourceImage& image) {
     const ScaledImageSize size = ImportedImageSize(image.width, image.height);
     result.width = size.width;
     result.height = size.height;
+    result.sourceWidth = image.width;
+    result.sourceHeight = image.height;
     result.luminance.assign(static_cast<std::size_t>(size.width) * size.height,
                             ScaledImage::kGround);
 
@@ -262,6 +288,10 @@ std::u16string ImageProblemMessage(ImageProblem problem, std::u16string_view fil
     return {};
 }
 
+std::u16string NextImportedBitmapName(const CLumoraDoc& doc) {
+    return NextFreeName(doc).name;
+}
+
 bool CheckImportedBitmapName(const CLumoraDoc& doc, std::u16string_view name) {
     // The same texts as a rename of a bitmap in the grid.
     if (!name.starts_with(u"BitmapData")) {
@@ -289,6 +319,7 @@ std::optional<Refresh> AddImportedBitmap(CLumoraDoc& doc, const ImportedBitmap& 
     if (!name.empty() && !CheckImportedBitmapName(doc, name)) {
         return std::nullopt;
     }
+    const FreeName free = NextFreeName(doc);
     const std::size_t before = doc.bitmaps.size();
     doc.AddBitmap(bitmap.widthTiles, bitmap.heightTiles, 1);
     if (doc.bitmaps.size() != before + 1) {
@@ -299,16 +330,8 @@ std::optional<Refresh> AddImportedBitmap(CLumoraDoc& doc, const ImportedBitmap& 
     if (!name.empty()) {
         added.name = std::u16string(name);
     } else {
-        // A renamed item may hold the generated name; each item can block only one number.
-        std::size_t names = doc.bitmaps.size();
-        for (const auto& form : doc.forms) {
-            names += 1 + form->components.size();
-        }
-        for (std::size_t tries = 0; tries < names && NameInUse(doc, added.name, &added); ++tries) {
-            doc.bitmapCounter = NextCounterValue(doc.bitmapCounter);
-            added.name = u"BitmapData";
-            added.name.append(DecimalText(doc.bitmapCounter));
-        }
+        added.name = free.name;
+        doc.bitmapCounter = free.counter;
     }
     doc.currentForm = nullptr;
     doc.currentComponent = nullptr;

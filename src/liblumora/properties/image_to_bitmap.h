@@ -89,6 +89,8 @@ struct ScaledImage {
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::vector<std::int16_t> luminance;
+    std::int64_t sourceWidth = 0;  // the image's own size
+    std::int64_t sourceHeight = 0;
 
     bool Ok() const { return problem == ImageProblem::None; }
 };
@@ -102,6 +104,10 @@ ImportedBitmap ConvertImage(const SourceImage& image, const ImageConversion& con
 // The message for a problem with the named file ("Cannot read the image file:  " + file ...).
 std::u16string ImageProblemMessage(ImageProblem problem, std::u16string_view fileName);
 
+// The name an imported bitmap gets when none is given: the add-bitmap rule's next name, skipping
+// names that items renamed by the user already hold.
+std::u16string NextImportedBitmapName(const CLumoraDoc& doc);
+
 // A name given for the imported bitmap passes the rename rule of bitmaps and names no other
 // form, component or bitmap: generated code needs unique labels. Refusals are shown.
 bool CheckImportedBitmapName(const CLumoraDoc& doc, std::u16string_view name);
@@ -111,5 +117,12 @@ bool CheckImportedBitmapName(const CLumoraDoc& doc, std::u16string_view name);
 // the bitmap is not a good one. Returns the view's refresh, nothing when nothing was added.
 std::optional<Refresh> AddImportedBitmap(CLumoraDoc& doc, const ImportedBitmap& bitmap,
                                          std::u16string_view name);
+
+// What the import dialog's OK hands to its command: the bitmap and the name typed (empty for
+// the next free one).
+struct ImageImport {
+    ImportedBitmap bitmap;
+    std::u16string name;
+};
 
 }  // namespace lumora

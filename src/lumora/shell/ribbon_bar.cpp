@@ -118,6 +118,7 @@ QWidget* RibbonBar::BuildHomePage(CommandTable& commands) {
     RibbonPanel* application = panel(QStringLiteral("Application"));
     application->AddLarge(c(cmd::kAddForm));
     application->AddLarge(c(cmd::kAddBitmap));
+    application->AddLarge(c(cmd::kImportImage));
     application->AddSmallColumn({c(cmd::kSettings), c(cmd::kColors), c(cmd::kHandlerCode)});
     application->AddSmallColumn({c(cmd::kObjects)});
 
