@@ -112,7 +112,8 @@ ImportImageDialog::ImportImageDialog(const CLumoraDoc& doc, QWidget* parent, Fil
     levelRow->addWidget(levelText_);
     shadingLayout->addLayout(levelRow);
     shadingLayout->addWidget(new QLabel(
-        QStringLiteral("Pixels at least this bright are set;\ntransparent pixels stay clear."),
+        QStringLiteral("Pixels at least this bright are set;\nwith dither it moves the middle "
+                       "grey.\nTransparent pixels stay clear."),
         shading));
     shadingLayout->addStretch(1);
 
