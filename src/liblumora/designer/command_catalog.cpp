@@ -67,6 +67,8 @@ constexpr std::array kCatalog = std::to_array<CommandInfo>({
      "add-form"},
     {cmd::kAddBitmap, u"Add Bitmap", u"Add New Bitmap to Application", u"Add Bitmap to Application",
      u"", "", "add-bitmap"},
+    {cmd::kImportImage, u"Import Image...", u"Import Image as New Bitmap",
+     u"Import an Image File as New Bitmap to Application", u"", "", "import-image"},
     {cmd::kSettings, u"Settings", u"View/Change Application Settings", u"Application Settings", u"",
      "", "app-settings"},
     {cmd::kColors, u"Colors", u"View/Change Application Colors", u"View/Change Application Colors",

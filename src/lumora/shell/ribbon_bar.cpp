@@ -119,7 +119,7 @@ QWidget* RibbonBar::BuildHomePage(CommandTable& commands) {
     application->AddLarge(c(cmd::kAddForm));
     application->AddLarge(c(cmd::kAddBitmap));
     application->AddSmallColumn({c(cmd::kSettings), c(cmd::kColors), c(cmd::kHandlerCode)});
-    application->AddSmallColumn({c(cmd::kObjects)});
+    application->AddSmallColumn({c(cmd::kObjects), c(cmd::kImportImage)});
 
     RibbonPanel* addToForm = panel(QStringLiteral("Add to Form"));
     addToForm->AddLarge(c(180));
