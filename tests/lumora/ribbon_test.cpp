@@ -38,7 +38,7 @@ class RibbonTest : public FrameTest {
 TEST_F(RibbonTest, AltShowsTheTabRowTipsAndANumberRunsItsQuickAccessCommand) {
     PressAlt();
     EXPECT_EQ(frame().Tips().Shown(), Level::TabRow);
-    EXPECT_EQ(TipTexts(), (QStringList{"1", "2", "3", "4", "A", "F", "H"}));
+    EXPECT_EQ(TipTexts(), (QStringList{"1", "2", "3", "4", "5", "A", "F", "H"}));
     doc().AddForm();
     doc().SetModifiedFlag(false);
     QTest::keyClick(&frame(), Qt::Key_1);
@@ -51,13 +51,12 @@ TEST_F(RibbonTest, HomeTipsThenEscapeStepsBack) {
     QTest::keyClick(&frame(), Qt::Key_H);
     EXPECT_EQ(frame().Tips().Shown(), Level::Home);
     EXPECT_EQ(TipTexts(), (QStringList{"A", "C", "V", "X"}));
-    // Cut is the designer view's; the other clipboard commands have no handler yet: their tips
-    // are greyed and do nothing.
+    // With the form selected there is no component to copy: that tip alone is greyed.
     for (QLabel* label : frame().Tips().Labels()) {
-        EXPECT_EQ(label->isEnabled(), label->text() == QStringLiteral("X"))
+        EXPECT_EQ(label->isEnabled(), label->text() != QStringLiteral("C"))
             << label->text().toStdString();
     }
-    QTest::keyClick(&frame(), Qt::Key_V);
+    QTest::keyClick(&frame(), Qt::Key_C);  // greyed: nothing happens
     EXPECT_EQ(frame().Tips().Shown(), Level::Home);
     QTest::keyClick(&frame(), Qt::Key_Escape);
     EXPECT_EQ(frame().Tips().Shown(), Level::TabRow);

@@ -38,6 +38,8 @@ class DragEdit {
     bool Finish(CLumoraDoc& doc);
     // Escape: the item goes back to where it was, and so does the modified flag.
     void Cancel(CLumoraDoc& doc);
+    // The document was replaced under the drag: forgets it without touching anything.
+    void Abandon() { Reset(); }
 
     bool Pressed() const { return pressed_; }
     bool Started() const { return started_; }
