@@ -1,3 +1,5 @@
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QTabBar>
 #include <QTimer>
@@ -47,13 +49,16 @@ TEST_F(RibbonTest, AltShowsTheTabRowTipsAndANumberRunsItsQuickAccessCommand) {
 }
 
 TEST_F(RibbonTest, HomeTipsThenEscapeStepsBack) {
+    QGuiApplication::clipboard()->clear();  // another test may have left a component there
+    frame().Commands().UpdateAll();
     PressAlt();
     QTest::keyClick(&frame(), Qt::Key_H);
     EXPECT_EQ(frame().Tips().Shown(), Level::Home);
     EXPECT_EQ(TipTexts(), (QStringList{"A", "C", "V", "X"}));
-    // With the form selected there is no component to copy: that tip alone is greyed.
+    // With the form selected there is no component to copy, and nothing of ours to paste.
     for (QLabel* label : frame().Tips().Labels()) {
-        EXPECT_EQ(label->isEnabled(), label->text() != QStringLiteral("C"))
+        EXPECT_EQ(label->isEnabled(),
+                  label->text() == QStringLiteral("X") || label->text() == QStringLiteral("A"))
             << label->text().toStdString();
     }
     QTest::keyClick(&frame(), Qt::Key_C);  // greyed: nothing happens

@@ -167,12 +167,13 @@ TEST_F(UndoClipboardTest, ForeignOrDamagedClipboardDataIsRefusedCleanly) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     const std::string before = Bytes();
     clipboard->setText(QStringLiteral("plain words"));
-    Trigger(kEditPaste);
-    EXPECT_TRUE(dialogs.messages.empty());  // not ours: nothing happens
+    frame().Commands().UpdateAll();
+    EXPECT_FALSE(command(kEditPaste)->isEnabled());  // nothing of ours to paste
     auto* data = new QMimeData;
     data->setData(QString::fromLatin1(kComponentMimeType.data()),
                   QByteArray("LMC1\xff\xfe\xff", 7));
     clipboard->setMimeData(data);
+    frame().Commands().UpdateAll();
     Trigger(kEditPaste);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0], kUnusableClipMessage);

@@ -99,6 +99,7 @@ bool RestoreSnapshot(CLumoraDoc& doc, const DocumentSnapshot& snapshot) {
         doc.appName = std::move(appName);
         doc.reservedText = std::move(reservedText);
         doc.reserved3 = reserved3;
+        doc.RebuildObjectTree();
         return false;
     }
     doc.appName = std::move(appName);

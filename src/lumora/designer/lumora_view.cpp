@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -93,6 +94,10 @@ CLumoraView::CLumoraView(CLumoraDoc& doc, QWidget* parent)
         action->setData(item.id);
         connect(action, &QAction::triggered, this, [this, id = item.id] { RunCommand(id); });
     }
+    // Asked once per change of the clipboard rather than at every update of the commands.
+    clipboardHasComponent_ = ClipboardOffersComponent();
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            [this] { clipboardHasComponent_ = ClipboardOffersComponent(); });
     commands_ = BuildCommands();
     UpdateScrollRanges();
 }
@@ -468,8 +473,10 @@ std::vector<ViewCommand> CLumoraView::BuildCommands() {
                         [this] { CopyCommand(); },
                         [this] { return CopySelection(doc_).has_value(); },
                         {}});
-    commands.push_back(
-        {cmd::kEditPaste, Recorded(cmd::kEditPaste, [this] { PasteCommand(); }), formCurrent, {}});
+    commands.push_back({cmd::kEditPaste,
+                        Recorded(cmd::kEditPaste, [this] { PasteCommand(); }),
+                        [this] { return doc_.currentForm != nullptr && clipboardHasComponent_; },
+                        {}});
     commands.push_back({cmd::kEditSelectAll, [this] { SelectAllCommand(); }, formCurrent, {}});
     commands.push_back({cmd::kEditUndo,
                         [this] { MoveInHistory(false); },

@@ -148,6 +148,7 @@ class CLumoraView : public QAbstractScrollArea {
     DragEdit drag_;
     QPoint pressPoint_;
     bool dragCancelled_ = false;  // the release that follows an Escape is no click
+    bool clipboardHasComponent_ = false;
 };
 
 }  // namespace lumora::designer

@@ -25,6 +25,11 @@ void PutOnClipboard(const ComponentClip& clip) {
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
+bool ClipboardOffersComponent() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data != nullptr && data->hasFormat(MimeType());
+}
+
 std::optional<std::string> ComponentRecordOnClipboard() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (data == nullptr || !data->hasFormat(MimeType())) {
