@@ -119,3 +119,44 @@ TEST_F(ViewDragTest, ThePointerShowsMoveAndResizeShapes) {
 
 }  // namespace
 }  // namespace lumora::testing
+
+namespace lumora::testing {
+namespace {
+
+TEST_F(ViewTest, DialogsAndTheCodeEditorAreOneStepEachACancelLeavesNone) {
+    designer::HomeDialogs dialogs;
+    const std::string start = SerializeDocument(doc);
+    // A cancelled dialog that wrote nothing: no step.
+    dialogs.settings = [](QWidget*, CLumoraDoc&) { return false; };
+    view.SetHomeDialogs(dialogs);
+    view.RunCommand(cmd::kSettings);
+    EXPECT_FALSE(view.History().CanUndo());
+
+    dialogs.settings = [](QWidget*, CLumoraDoc& d) {
+        d.backgroundBitmapColor = 3;
+        return true;
+    };
+    view.SetHomeDialogs(dialogs);
+    view.RunCommand(cmd::kSettings);
+    EXPECT_EQ(view.History().UndoLabel(), u"Change Settings");
+
+    // A double click on Button1 makes a handler stub and opens the editor, accepted here: one
+    // step for both.
+    editor.answer = std::u16string(u"edited code");
+    DoubleClick(Tile(27, 30));
+    EXPECT_EQ(doc.customCode, u"edited code");
+    EXPECT_EQ(Named(u"Button1").handler, u"OnButton1");
+    EXPECT_EQ(view.History().UndoLabel(), u"Edit OnButton1");
+    EXPECT_EQ(view.History().UndoSteps(), 2u);
+
+    ASSERT_TRUE(view.RunCommand(cmd::kEditUndo));
+    EXPECT_TRUE(Named(u"Button1").handler.empty());
+    ASSERT_TRUE(view.RunCommand(cmd::kEditUndo));
+    EXPECT_TRUE(SerializeDocument(doc) == start);
+    EXPECT_FALSE(view.RunCommand(cmd::kEditUndo));  // nothing left: disabled
+    ASSERT_TRUE(view.RunCommand(cmd::kEditRedo));
+    EXPECT_EQ(doc.backgroundBitmapColor, 3);
+}
+
+}  // namespace
+}  // namespace lumora::testing
