@@ -160,3 +160,30 @@ TEST_F(ViewTest, DialogsAndTheCodeEditorAreOneStepEachACancelLeavesNone) {
 
 }  // namespace
 }  // namespace lumora::testing
+
+namespace lumora::testing {
+namespace {
+
+TEST_F(ViewTest, HeldArrowKeysOnOneItemAreOneUndoStep) {
+    CLmComponent& button = Named(u"Button1");
+    Click(Tile(27, 30));
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(&view, Qt::Key_Right);
+    }
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(button.left, 21);
+    EXPECT_EQ(view.History().UndoSteps(), 1u);
+    EXPECT_EQ(view.History().UndoLabel(), u"Move Button1");
+    Click(Tile(10, 8));  // the form
+    QTest::keyClick(&view, Qt::Key_Left);
+    EXPECT_EQ(view.History().UndoSteps(), 2u);
+    ASSERT_TRUE(view.RunCommand(cmd::kEditUndo));
+    ASSERT_TRUE(view.RunCommand(cmd::kEditUndo));
+    // Undo loads the document anew: the button is a new object.
+    EXPECT_EQ(Named(u"Button1").left, 18);
+    EXPECT_EQ(Named(u"Button1").top, 24);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+}  // namespace
+}  // namespace lumora::testing
