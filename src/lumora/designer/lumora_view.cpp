@@ -327,6 +327,8 @@ void CLumoraView::mouseMoveEvent(QMouseEvent* event) {
         DragTo(client);
     } else if (drag_.Started()) {
         FinishDrag();  // the release went elsewhere
+    } else if (drag_.Pressed()) {
+        drag_.Finish(doc_);
     }
     ShowPointerShape(client);
     QAbstractScrollArea::mouseMoveEvent(event);
@@ -469,10 +471,11 @@ std::vector<ViewCommand> CLumoraView::BuildCommands() {
                                  }),
                         formCurrent,
                         {}});
-    commands.push_back({cmd::kEditCopy,
-                        [this] { CopyCommand(); },
-                        [this] { return CopySelection(doc_).has_value(); },
-                        {}});
+    commands.push_back(
+        {cmd::kEditCopy,
+         [this] { CopyCommand(); },
+         [this] { return doc_.currentForm != nullptr && doc_.currentComponent != nullptr; },
+         {}});
     commands.push_back({cmd::kEditPaste,
                         Recorded(cmd::kEditPaste, [this] { PasteCommand(); }),
                         [this] { return doc_.currentForm != nullptr && clipboardHasComponent_; },
