@@ -146,7 +146,8 @@ PasteOutcome PasteComponent(CLumoraDoc& doc, std::string_view record) {
     CLmComponent& c = *component;
     const auto slot = static_cast<std::size_t>(c.type);
     doc.typeCounters[slot] = NextCounterValue(doc.typeCounters[slot]);
-    c.name = doc.typeNames[slot] + DecimalText(doc.typeCounters[slot]);
+    c.name = doc.typeNames[slot];
+    c.name.append(DecimalText(doc.typeCounters[slot]));
     FitInto(form, c);
     StepAwayFromCopies(form, c);
     c.id = doc.nextComponentId;
