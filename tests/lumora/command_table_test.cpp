@@ -103,25 +103,26 @@ TEST_F(FrameTest, AcceleratorsReachTheirCommands) {
 }
 
 TEST_F(FrameTest, CommandsWithoutAHandlerAreDisabledUntilOneIsAttached) {
-    // The clipboard commands, still to come.
-    for (int id : {57634, 57637, 57642, 57643}) {
-        EXPECT_FALSE(command(id)->isEnabled()) << id;
-        EXPECT_FALSE(frame().Commands().HasHandler(id)) << id;
+    QWidget owner;
+    shell::CommandTable table(&owner);
+    for (int id : {57634, 57637, 57642, 57643, 57644}) {
+        EXPECT_FALSE(table.command(id)->isEnabled()) << id;
+        EXPECT_FALSE(table.HasHandler(id)) << id;
     }
     int runs = 0;
     bool formCurrent = true;
-    frame().Commands().SetHandler(
+    table.SetHandler(
         57634, [&runs] { ++runs; },
         [&formCurrent] {
             return CommandState{formCurrent, false};
         });
-    EXPECT_TRUE(command(57634)->isEnabled());
-    command(57634)->trigger();
+    EXPECT_TRUE(table.command(57634)->isEnabled());
+    table.command(57634)->trigger();
     EXPECT_EQ(runs, 1);
     formCurrent = false;
-    frame().Commands().UpdateAll();
-    EXPECT_FALSE(command(57634)->isEnabled());
-    command(57634)->trigger();
+    table.UpdateAll();
+    EXPECT_FALSE(table.command(57634)->isEnabled());
+    table.command(57634)->trigger();
     EXPECT_EQ(runs, 1);
 }
 
@@ -145,8 +146,8 @@ TEST_F(FrameTest, RibbonShowsTheTableActionsWithIcons) {
         quick.append(button->defaultAction());
         EXPECT_FALSE(button->icon().pixmap(16, 16).isNull());
     }
-    EXPECT_EQ(quick,
-              (QList<QAction*>{command(57600), command(57601), command(57603), command(57608)}));
+    EXPECT_EQ(quick, (QList<QAction*>{command(57600), command(57601), command(57603),
+                                      command(57608), command(57643)}));
     EXPECT_EQ(ribbon.ApplicationButton()->toolTip(), "File");
     EXPECT_EQ(ribbon.AboutButton()->defaultAction(), command(57664));
     EXPECT_EQ(ribbon.Tabs()->tabText(0), "&Home");

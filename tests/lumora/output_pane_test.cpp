@@ -1,4 +1,6 @@
+#include <QClipboard>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
 
@@ -24,20 +26,32 @@ TEST_F(FrameTest, OutputStartsWithItsLineAndBuildReplacesIt) {
     EXPECT_EQ(output.Lines(), QStringList{"Untitled.spin successfully created."});
 }
 
-TEST_F(FrameTest, OutputContextMenuCopyAndClearOnlyTellAndHideUnchecksOutput) {
+TEST_F(FrameTest, OutputContextMenuCopiesSelectedOrAllLinesClearsAndHides) {
     shell::OutputPane& output = frame().Output();
     output.AddOutputLine(u"second");
-    const QStringList before = output.Lines();
+    output.AddOutputLine(u"third");
     QStringList captions;
     for (QAction* action : output.ContextMenu()->actions()) {
         captions.append(action->isSeparator() ? QStringLiteral("-") : action->text());
     }
     EXPECT_EQ(captions, (QStringList{"&Copy", "&Clear", "-", "&Hide"}));
 
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("before"));
     output.ContextCommand(kEditCopy)->trigger();
+    EXPECT_EQ(clipboard->text(), "Build output is being displayed here.\nsecond\nthird");
+    // Selected lines alone, in list order whatever order they were picked in.
+    output.List()->item(2)->setSelected(true);
+    output.List()->item(0)->setSelected(true);
+    output.ContextCommand(kEditCopy)->trigger();
+    EXPECT_EQ(clipboard->text(), "Build output is being displayed here.\nthird");
+    EXPECT_EQ(output.Lines().size(), 3);
+
     output.ContextCommand(kEditClear)->trigger();
-    EXPECT_EQ(dialogs.notices, (QStringList{"Copy output", "Clear output"}));
-    EXPECT_EQ(output.Lines(), before);
+    EXPECT_TRUE(output.Lines().isEmpty());
+    output.ContextCommand(kEditCopy)->trigger();  // an empty list copies an empty text
+    EXPECT_EQ(clipboard->text(), "");
+    EXPECT_TRUE(dialogs.notices.isEmpty());
 
     output.ContextCommand(kOutputHide)->trigger();
     EXPECT_FALSE(frame().Pane(shell::kOutputPaneId)->isVisible());

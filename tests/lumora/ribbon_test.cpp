@@ -1,3 +1,5 @@
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QTabBar>
@@ -40,7 +42,7 @@ class RibbonTest : public FrameTest {
 TEST_F(RibbonTest, AltShowsTheTabRowTipsAndANumberRunsItsQuickAccessCommand) {
     PressAlt();
     EXPECT_EQ(frame().Tips().Shown(), Level::TabRow);
-    EXPECT_EQ(TipTexts(), (QStringList{"1", "2", "3", "4", "A", "F", "H"}));
+    EXPECT_EQ(TipTexts(), (QStringList{"1", "2", "3", "4", "5", "A", "F", "H"}));
     doc().AddForm();
     doc().SetModifiedFlag(false);
     QTest::keyClick(&frame(), Qt::Key_1);
@@ -49,17 +51,19 @@ TEST_F(RibbonTest, AltShowsTheTabRowTipsAndANumberRunsItsQuickAccessCommand) {
 }
 
 TEST_F(RibbonTest, HomeTipsThenEscapeStepsBack) {
+    QGuiApplication::clipboard()->clear();  // another test may have left a component there
+    frame().Commands().UpdateAll();
     PressAlt();
     QTest::keyClick(&frame(), Qt::Key_H);
     EXPECT_EQ(frame().Tips().Shown(), Level::Home);
     EXPECT_EQ(TipTexts(), (QStringList{"A", "C", "V", "X"}));
-    // Cut is the designer view's; the other clipboard commands have no handler yet: their tips
-    // are greyed and do nothing.
+    // With the form selected there is no component to copy, and nothing of ours to paste.
     for (QLabel* label : frame().Tips().Labels()) {
-        EXPECT_EQ(label->isEnabled(), label->text() == QStringLiteral("X"))
+        EXPECT_EQ(label->isEnabled(),
+                  label->text() == QStringLiteral("X") || label->text() == QStringLiteral("A"))
             << label->text().toStdString();
     }
-    QTest::keyClick(&frame(), Qt::Key_V);
+    QTest::keyClick(&frame(), Qt::Key_C);  // greyed: nothing happens
     EXPECT_EQ(frame().Tips().Shown(), Level::Home);
     QTest::keyClick(&frame(), Qt::Key_Escape);
     EXPECT_EQ(frame().Tips().Shown(), Level::TabRow);

@@ -175,9 +175,19 @@ TEST_F(ViewTest, RightReleaseSelectsAndShowsTheEditMenu) {
     EXPECT_EQ(items[1]->text(), QStringLiteral("&Copy\tCtrl+C"));
     EXPECT_EQ(items[2]->text(), QStringLiteral("&Paste\tCtrl+V"));
     EXPECT_TRUE(items[0]->isEnabled());
-    items[0]->trigger();
+    EXPECT_TRUE(items[1]->isEnabled());  // a component is selected
+    items[0]->trigger();                 // Cut: copied first, then deleted
     EXPECT_EQ(Form1().components.size(), 5u);
     EXPECT_EQ(doc.currentComponent, nullptr);
+    menu->hide();
+
+    Click(Tile(10, 8), Qt::RightButton);  // the form: nothing to copy, the cut button to paste
+    EXPECT_FALSE(items[1]->isEnabled());
+    ASSERT_TRUE(items[2]->isEnabled());
+    items[2]->trigger();
+    ASSERT_EQ(Form1().components.size(), 6u);
+    EXPECT_EQ(doc.currentComponent->name, u"Button2");
+    EXPECT_EQ(doc.currentComponent->caption, u"OK");
     menu->hide();
 }
 

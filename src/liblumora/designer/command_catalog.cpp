@@ -49,6 +49,8 @@ constexpr std::array kCatalog = std::to_array<CommandInfo>({
      "edit-select-all"},
     {cmd::kEditUndo, u"&Undo", u"Undo", u"Undo the last action", u"", "Ctrl+Z;Alt+Backspace",
      "edit-undo"},
+    {cmd::kEditRedo, u"&Redo", u"Redo", u"Redo the previously undone action", u"",
+     "Ctrl+Y;Ctrl+Shift+Z", "edit-redo"},
 
     {cmd::kViewStatusBar, u"Status Bar", u"Toggle Status Bar", u"Show or hide the status bar", u"",
      "", "", K::Check},

@@ -27,6 +27,7 @@ inline constexpr int kEditCut = 57635;
 inline constexpr int kEditPaste = 57637;
 inline constexpr int kEditSelectAll = 57642;
 inline constexpr int kEditUndo = 57643;
+inline constexpr int kEditRedo = 57644;
 
 inline constexpr int kViewStatusBar = 59393;
 inline constexpr int kViewCaptionBar = 221;

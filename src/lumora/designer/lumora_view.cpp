@@ -1,8 +1,11 @@
 #include "designer/lumora_view.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -15,12 +18,16 @@
 #include <QScrollBar>
 
 #include "designer/command_ids.h"
+#include "designer/component_clipboard.h"
 #include "designer/handler_code_editor.h"
 #include "designer/home_commands.h"
+#include "designer/undo_labels.h"
+#include "designer/view_clipboard.h"
 #include "designer/view_printing.h"
 #include "model/document.h"
 #include "model/records.h"
 #include "model/user_messages.h"
+#include "properties/property_set.h"
 #include "screen/form_renderer.h"
 #include "screen/rom_font.h"
 
@@ -76,11 +83,21 @@ CLumoraView::CLumoraView(CLumoraDoc& doc, QWidget* parent)
     verticalScrollBar()->setSingleStep(kTileSize);
 
     editMenu_ = new QMenu(QStringLiteral("Edit"), this);
-    QAction* cut = editMenu_->addAction(QStringLiteral("Cu&t\tCtrl+X"));
-    connect(cut, &QAction::triggered, this, [this] { RunCommand(cmd::kEditCut); });
-    // Copy and Paste have no handler in the view, so they show disabled.
-    editMenu_->addAction(QStringLiteral("&Copy\tCtrl+C"))->setEnabled(false);
-    editMenu_->addAction(QStringLiteral("&Paste\tCtrl+V"))->setEnabled(false);
+    const struct {
+        int id;
+        const char* caption;
+    } editItems[] = {{cmd::kEditCut, "Cu&t\tCtrl+X"},
+                     {cmd::kEditCopy, "&Copy\tCtrl+C"},
+                     {cmd::kEditPaste, "&Paste\tCtrl+V"}};
+    for (const auto& item : editItems) {
+        QAction* action = editMenu_->addAction(QString::fromLatin1(item.caption));
+        action->setData(item.id);
+        connect(action, &QAction::triggered, this, [this, id = item.id] { RunCommand(id); });
+    }
+    // Asked once per change of the clipboard rather than at every update of the commands.
+    clipboardHasComponent_ = ClipboardOffersComponent();
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            [this] { clipboardHasComponent_ = ClipboardOffersComponent(); });
     commands_ = BuildCommands();
     UpdateScrollRanges();
 }
@@ -115,6 +132,9 @@ void CLumoraView::OnInitialUpdate() {
     // the form's components in sight; then the form itself is selected.
     doc_.RebuildObjectTree();
     doc_.currentComponent = nullptr;
+    drag_.Abandon();
+    dragCancelled_ = false;
+    history_.Clear(doc_);
     screenStale_ = true;
     compositor_.Invalidate();
     horizontalScrollBar()->setValue(0);
@@ -245,16 +265,34 @@ void CLumoraView::resizeEvent(QResizeEvent* event) {
     UpdateScrollRanges();
 }
 
+TilePosition CLumoraView::TileAt(const QPoint& client) const {
+    return ScreenTileAt(ContentAt(client), state_.zoomHalf);
+}
+
 void CLumoraView::mousePressEvent(QMouseEvent* event) {
-    // Selection happens on release; a press only takes the keyboard focus.
+    // Selection happens on release; a press takes the keyboard focus and may begin a drag.
     setFocus(Qt::MouseFocusReason);
+    if (event->button() == Qt::LeftButton && !drag_.Pressed()) {
+        pressPoint_ = event->position().toPoint();
+        dragCancelled_ = false;
+        drag_.Press(doc_, TileAt(pressPoint_));
+    }
     event->accept();
 }
 
 void CLumoraView::mouseReleaseEvent(QMouseEvent* event) {
     const ContentPoint point = ContentAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton) {
-        Perform(LeftButtonReleased(doc_, state_, point));
+        if (drag_.Started()) {
+            FinishDrag();
+        } else if (std::exchange(dragCancelled_, false)) {
+            state_.pendingDoubleClick = false;
+        } else {
+            drag_.Finish(doc_);
+            BeginEdit();
+            Perform(LeftButtonReleased(doc_, state_, point));
+            EndEdit(ClickStepLabel(doc_));
+        }
     } else if (event->button() == Qt::RightButton) {
         ViewResponse response = RightButtonReleased(doc_, state_, point);
         const bool menu = response.showEditMenu;
@@ -267,7 +305,10 @@ void CLumoraView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CLumoraView::ShowEditMenu(const QPoint& globalPos) {
-    editMenu_->actions().front()->setEnabled(doc_.currentForm != nullptr);
+    for (QAction* action : editMenu_->actions()) {
+        const ViewCommand* command = FindCommand(action->data().toInt());
+        action->setEnabled(command != nullptr && command->enabled());
+    }
     editMenu_->popup(globalPos);
 }
 
@@ -282,10 +323,79 @@ void CLumoraView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint client = event->position().toPoint();
     emit pointerTextChanged(
         QString::fromStdU16String(PointerStatusText(doc_, client.x(), client.y())));
+    if (drag_.Pressed() && event->buttons().testFlag(Qt::LeftButton)) {
+        DragTo(client);
+    } else if (drag_.Started()) {
+        FinishDrag();  // the release went elsewhere
+    } else if (drag_.Pressed()) {
+        drag_.Finish(doc_);
+    }
+    ShowPointerShape(client);
     QAbstractScrollArea::mouseMoveEvent(event);
 }
 
+void CLumoraView::DragTo(const QPoint& client) {
+    // A click that trembles by a pixel or two stays a click.
+    if (!drag_.Started() &&
+        (client - pressPoint_).manhattanLength() < QApplication::startDragDistance()) {
+        return;
+    }
+    const bool starting = !drag_.Started();
+    if (starting) {
+        BeginEdit();
+    }
+    const bool changed = drag_.MoveTo(doc_, TileAt(client));
+    if (starting && !drag_.Started()) {
+        EndEdit({});  // still on the press tile: nothing changed
+        return;
+    }
+    if (changed) {
+        Perform(Refresh::Render | Refresh::RefillGrid);
+    }
+}
+
+void CLumoraView::FinishDrag() {
+    if (!drag_.Started()) {
+        return;
+    }
+    const std::u16string label = drag_.Label();
+    drag_.Finish(doc_);
+    state_.pendingDoubleClick = false;
+    EndEdit(label);
+    Perform(Refresh::Render | Refresh::RefillGrid);
+}
+
+void CLumoraView::CancelDrag() {
+    const bool started = drag_.Started();
+    drag_.Cancel(doc_);
+    dragCancelled_ = true;
+    if (started) {
+        EndEdit({});
+        Perform(Refresh::Render | Refresh::RefillGrid);
+    }
+}
+
+void CLumoraView::ShowPointerShape(const QPoint& client) {
+    const DragKind kind = drag_.Pressed() ? drag_.Kind() : DragTargetAt(doc_, TileAt(client)).kind;
+    switch (kind) {
+        case DragKind::Move:
+            viewport()->setCursor(Qt::SizeAllCursor);
+            break;
+        case DragKind::Resize:
+            viewport()->setCursor(Qt::SizeFDiagCursor);
+            break;
+        case DragKind::None:
+            viewport()->unsetCursor();
+            break;
+    }
+}
+
 void CLumoraView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && drag_.Pressed()) {
+        CancelDrag();
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Control) {
         ctrl_.Pressed(ClassifyCtrlKey(event->nativeVirtualKey(), event->nativeScanCode()));
     }
@@ -309,30 +419,82 @@ void CLumoraView::keyReleaseEvent(QKeyEvent* event) {
         QAbstractScrollArea::keyReleaseEvent(event);
         return;
     }
+    if (drag_.Pressed()) {
+        event->accept();  // the mouse has the item
+        return;
+    }
     const bool leftCtrl = ctrl_.LeftCtrlDown(event->modifiers().testFlag(Qt::ControlModifier));
+    const std::u16string item(SelectedItemName(doc_));
+    BeginEdit();
     Perform(KeyReleased(doc_, key, leftCtrl));
+    if (key == ViewKey::Delete) {
+        EndEdit(StepLabel(u"Delete", item));
+    } else {
+        EndEdit(NudgeStepLabel(item, leftCtrl), true);
+    }
     event->accept();
 }
 
 void CLumoraView::focusOutEvent(QFocusEvent* event) {
+    FinishDrag();
     ctrl_.LeftCtrlDown(false);  // a Ctrl released elsewhere must not stay down here
     QAbstractScrollArea::focusOutEvent(event);
 }
 
 // --- Commands -------------------------------------------------------------------------------
 
+std::function<void()> CLumoraView::Recorded(int id, std::function<void()> action) {
+    return [this, id, action = std::move(action)] {
+        FinishDrag();
+        const std::u16string item(SelectedItemName(doc_));
+        BeginEdit();
+        action();
+        EndEdit(CommandStepLabel(id, item, doc_));
+    };
+}
+
 std::vector<ViewCommand> CLumoraView::BuildCommands() {
     const auto formCurrent = [this] { return doc_.currentForm != nullptr; };
     const auto always = [] { return true; };
     std::vector<ViewCommand> commands;
     for (int id = kFirstAddCommand; id <= kLastAddCommand; ++id) {
-        commands.push_back(
-            {id, [this, id] { Perform(AddComponentCommand(doc_, id)); }, formCurrent, {}});
+        commands.push_back({id,
+                            Recorded(id, [this, id] { Perform(AddComponentCommand(doc_, id)); }),
+                            formCurrent,
+                            {}});
     }
-    commands.push_back({cmd::kEditCut, [this] { Perform(CutCommand(doc_)); }, formCurrent, {}});
-    commands.push_back({cmd::kAddForm, [this] { Perform(AddFormCommand(doc_)); }, always, {}});
+    commands.push_back({cmd::kEditCut,
+                        Recorded(cmd::kEditCut,
+                                 [this] {
+                                     CopyCommand();
+                                     Perform(CutCommand(doc_));
+                                 }),
+                        formCurrent,
+                        {}});
+    commands.push_back(
+        {cmd::kEditCopy,
+         [this] { CopyCommand(); },
+         [this] { return doc_.currentForm != nullptr && doc_.currentComponent != nullptr; },
+         {}});
+    commands.push_back({cmd::kEditPaste,
+                        Recorded(cmd::kEditPaste, [this] { PasteCommand(); }),
+                        [this] { return doc_.currentForm != nullptr && clipboardHasComponent_; },
+                        {}});
+    commands.push_back({cmd::kEditSelectAll, [this] { SelectAllCommand(); }, formCurrent, {}});
+    commands.push_back({cmd::kEditUndo,
+                        [this] { MoveInHistory(false); },
+                        [this] { return history_.CanUndo() || drag_.Started(); },
+                        {}});
+    commands.push_back({cmd::kEditRedo,
+                        [this] { MoveInHistory(true); },
+                        [this] { return history_.CanRedo(); },
+                        {}});
+    commands.push_back({cmd::kAddForm,
+                        Recorded(cmd::kAddForm, [this] { Perform(AddFormCommand(doc_)); }),
+                        always,
+                        {}});
     commands.push_back({cmd::kAddBitmap,
-                        [this] { AddBitmapCommand(); },
+                        Recorded(cmd::kAddBitmap, [this] { AddBitmapCommand(); }),
                         [this] { return static_cast<bool>(dialogs_.addBitmap); },
                         {}});
     commands.push_back(
@@ -347,18 +509,21 @@ std::vector<ViewCommand> CLumoraView::BuildCommands() {
          [this] { return static_cast<bool>(dialogs_.importImage); },
          {}});
     commands.push_back({cmd::kSettings,
-                        [this] { SettingsCommand(); },
+                        Recorded(cmd::kSettings, [this] { SettingsCommand(); }),
                         [this] { return static_cast<bool>(dialogs_.settings); },
                         {}});
     commands.push_back({cmd::kColors,
-                        [this] { ColorsCommand(); },
+                        Recorded(cmd::kColors, [this] { ColorsCommand(); }),
                         [this] { return static_cast<bool>(dialogs_.colors); },
                         {}});
     commands.push_back({cmd::kViewFormsHalf, [this] { Perform(ToggleHalfSize(state_)); },
                         formCurrent, [this] { return state_.zoomHalf; }});
-    commands.push_back({cmd::kHandlerCode, [this] { HandlerCodeCommand(); }, always, {}});
+    commands.push_back({cmd::kHandlerCode,
+                        Recorded(cmd::kHandlerCode, [this] { HandlerCodeCommand(); }),
+                        always,
+                        {}});
     commands.push_back({cmd::kObjects,
-                        [this] { dialogs_.objects(this, doc_); },
+                        Recorded(cmd::kObjects, [this] { dialogs_.objects(this, doc_); }),
                         [this] { return static_cast<bool>(dialogs_.objects); },
                         {}});
     commands.push_back({cmd::kFilePrintSetup, [this] { PrintSetupCommand(); }, always, {}});
@@ -385,6 +550,45 @@ bool CLumoraView::RunCommand(int id) {
     }
     command->run();
     return true;
+}
+
+void CLumoraView::EndEdit(std::u16string label, bool mergeable) {
+    history_.End(doc_, std::move(label), mergeable);
+}
+
+void CLumoraView::MoveInHistory(bool redo) {
+    FinishDrag();
+    if (!(redo ? history_.Redo(doc_) : history_.Undo(doc_))) {
+        return;
+    }
+    // Colours, bitmaps and the form shown may all have changed.
+    screenStale_ = true;
+    compositor_.Invalidate();
+    Perform(Refresh::Render | Refresh::RefillGrid);
+}
+
+void CLumoraView::CopyCommand() {
+    if (std::optional<ComponentClip> clip = CopySelection(doc_)) {
+        PutOnClipboard(*clip);
+    }
+}
+
+void CLumoraView::PasteCommand() {
+    const std::optional<std::string> record = ComponentRecordOnClipboard();
+    if (!record) {
+        return;  // text or nothing: not ours to paste
+    }
+    const PasteOutcome outcome = PasteComponent(doc_, *record);
+    ViewResponse response;
+    response.refresh = outcome.refresh;
+    response.focusView = outcome.pasted;
+    Perform(response);
+}
+
+void CLumoraView::SelectAllCommand() {
+    // One form shows at a time and nothing is selected beyond it: the form is everything.
+    doc_.currentComponent = nullptr;
+    Perform(Refresh::RefillGrid);
 }
 
 void CLumoraView::AddBitmapCommand() {

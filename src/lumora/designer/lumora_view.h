@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "designer/ctrl_keys.h"
+#include "designer/drag_edit.h"
 #include "designer/home_dialogs.h"
+#include "designer/undo_history.h"
 #include "designer/view_input.h"
 #include "designer/view_printing.h"
 #include "screen/glyph_sheet.h"
@@ -54,7 +56,8 @@ class CLumoraView : public QAbstractScrollArea {
     void Perform(const ViewResponse& response);
     void Perform(Refresh refresh);
 
-    // The commands 180..186, 57635, 190, 191, 192, 32782, 32786, 32791, 32793 and 57606..57609.
+    // The commands 180..186, 57634, 57635, 57637, 57642..57644, 190, 191, 192, 32782, 32786,
+    // 32791, 32793 and 57606..57609.
     const std::vector<ViewCommand>& Commands() const { return commands_; }
     // Runs a command by id as the frame would (only when its rule enables it).
     bool RunCommand(int id);
@@ -63,6 +66,12 @@ class CLumoraView : public QAbstractScrollArea {
     void SetHandlerCodeEditor(HandlerCodeEditor* editor);  // null: the plain editor
     void SetHomeDialogs(HomeDialogs dialogs) { dialogs_ = std::move(dialogs); }
     void SetRomFont(const RomFont& font);
+
+    // Brackets one user action for Undo: the document as it is at BeginEdit is what Undo goes
+    // back to; EndEdit records a step only when the document changed.
+    void BeginEdit() { history_.Begin(doc_); }
+    void EndEdit(std::u16string label, bool mergeable = false);
+    const UndoHistory& History() const { return history_; }
 
     bool ZoomHalf() const { return state_.zoomHalf; }
     // A selection outline helps the user; screenshots compared with the chip's pixels hide it.
@@ -100,6 +109,16 @@ class CLumoraView : public QAbstractScrollArea {
     void DrawSelectionOutline(QPainter& painter, QPoint origin);
     void ShowEditMenu(const QPoint& globalPos);
     void OpenCodeEditor(const std::u16string& handler);
+    TilePosition TileAt(const QPoint& client) const;
+    std::function<void()> Recorded(int id, std::function<void()> action);
+    void MoveInHistory(bool redo);
+    void DragTo(const QPoint& client);
+    void FinishDrag();
+    void CancelDrag();
+    void ShowPointerShape(const QPoint& client);
+    void CopyCommand();
+    void PasteCommand();
+    void SelectAllCommand();
 
     void AddBitmapCommand();
     void SettingsCommand();
@@ -125,6 +144,11 @@ class CLumoraView : public QAbstractScrollArea {
     std::unique_ptr<QPrinter> printer_;
     QPointer<PrintPreviewWindow> preview_;
     std::vector<ViewCommand> commands_;
+    UndoHistory history_;
+    DragEdit drag_;
+    QPoint pressPoint_;
+    bool dragCancelled_ = false;  // the release that follows an Escape is no click
+    bool clipboardHasComponent_ = false;
 };
 
 }  // namespace lumora::designer

@@ -2,7 +2,9 @@
 
 #include <QLabel>
 
+#include "designer/command_ids.h"
 #include "designer/lumora_view.h"
+#include "designer/undo_labels.h"
 #include "shell/command_table.h"
 #include "shell/main_frame.h"
 
@@ -25,6 +27,18 @@ void AttachView(shell::MainFrame& frame, CLumoraView& view) {
     // A click or key changes what the commands may do (a bitmap shown, a selection made).
     QObject::connect(&view, &CLumoraView::propertyGridRefillRequested, &commands,
                      [&commands] { commands.UpdateAll(); });
+    // The Undo and Redo buttons name the step they would take back or do again.
+    QObject::connect(&commands, &shell::CommandTable::updated, &view, [&view, &commands] {
+        const UndoHistory& history = view.History();
+        const QString undo = QString::fromStdU16String(UndoToolTip(history.UndoLabel()));
+        const QString redo = QString::fromStdU16String(RedoToolTip(history.RedoLabel()));
+        if (QAction* action = commands.command(cmd::kEditUndo); action->toolTip() != undo) {
+            action->setToolTip(undo);
+        }
+        if (QAction* action = commands.command(cmd::kEditRedo); action->toolTip() != redo) {
+            action->setToolTip(redo);
+        }
+    });
 }
 
 }  // namespace lumora::designer

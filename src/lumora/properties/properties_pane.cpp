@@ -92,6 +92,7 @@ void PropertiesPane::FillPropertyGrid() {
 }
 
 void PropertiesPane::OnEntryEdited(const QString& name, const QString& text) {
+    emit entryEditStarting(name);
     const std::u16string entryName = ToU16(name);
     const PropertyChangeResult result = ChangeProperty(doc_, entryName, ToU16(text));
     switch (result.outcome) {
@@ -118,6 +119,7 @@ void PropertiesPane::OnEntryEdited(const QString& name, const QString& text) {
     if (view != Refresh::None) {
         emit viewRefreshRequested(view);
     }
+    emit entryEditFinished(name);
 }
 
 void PropertiesPane::ApplyMenuFont() {

@@ -37,6 +37,9 @@ class PropertiesPane : public QWidget {
 
   signals:
     void viewRefreshRequested(lumora::Refresh refresh);
+    // Around each edit handed to the rules, so that it can be undone as one step.
+    void entryEditStarting(const QString& name);
+    void entryEditFinished(const QString& name);
 
   protected:
     bool event(QEvent* event) override;

@@ -40,6 +40,7 @@ LumoraApplication::LumoraApplication(ShellDialogs& dialogs)
     designer::AttachView(*frame_, *view);
     designer::AttachRunMode(*frame_, *view);
     ui::PropertiesPane* pane = AttachPropertiesPane(*frame_);
+    RecordPropertyEdits(*frame_, *pane, *view);
     QObject::connect(view, &designer::CLumoraView::propertyGridRefillRequested, pane,
                      &ui::PropertiesPane::FillPropertyGrid);
     frame_->SetApplicationLook(ReadApplicationLook(settings));

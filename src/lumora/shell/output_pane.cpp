@@ -1,6 +1,8 @@
 #include "shell/output_pane.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
@@ -24,6 +26,7 @@ OutputPane::OutputPane(ShellDialogs& dialogs, QWidget* parent)
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list_->setUniformItemSizes(true);
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     tabs_->addTab(list_, QStringLiteral("Build"));
     layout->addWidget(tabs_);
     AddOutputLine(u"Build output is being displayed here.");
@@ -34,11 +37,8 @@ OutputPane::OutputPane(ShellDialogs& dialogs, QWidget* parent)
         action->setData(id);
         connect(action, &QAction::triggered, this, slot);
     };
-    // Copy and Clear only say what they would do; the list keeps its lines.
-    add(cmd::kEditCopy, QStringLiteral("&Copy"),
-        [this] { dialogs_.ShowNotice(QStringLiteral("Copy output")); });
-    add(cmd::kEditClear, QStringLiteral("&Clear"),
-        [this] { dialogs_.ShowNotice(QStringLiteral("Clear output")); });
+    add(cmd::kEditCopy, QStringLiteral("&Copy"), [this] { CopyOutput(); });
+    add(cmd::kEditClear, QStringLiteral("&Clear"), [this] { ClearOutput(); });
     menu_->addSeparator();
     add(cmd::kOutputHide, QStringLiteral("&Hide"), [this] { emit hideRequested(); });
 
@@ -60,6 +60,19 @@ void OutputPane::AddOutputLine(std::u16string_view line) {
 
 void OutputPane::ScrollOutputToEnd() {
     list_->scrollToBottom();
+}
+
+void OutputPane::CopyOutput() const {
+    QStringList lines;
+    for (int i = 0; i < list_->count(); ++i) {
+        if (list_->item(i)->isSelected()) {
+            lines.append(list_->item(i)->text());
+        }
+    }
+    if (lines.isEmpty()) {
+        lines = Lines();
+    }
+    QGuiApplication::clipboard()->setText(lines.join(u'\n'));
 }
 
 QStringList OutputPane::Lines() const {

@@ -13,7 +13,7 @@ namespace lumora::shell {
 
 class ShellDialogs;
 
-// The Output pane's content: one "Build" tab holding the append-only list of build lines.
+// The Output pane's content: one "Build" tab holding the list of build lines.
 class OutputPane : public QWidget, public OutputSink {
     Q_OBJECT
   public:
@@ -22,6 +22,9 @@ class OutputPane : public QWidget, public OutputSink {
     void ClearOutput() override;
     void AddOutputLine(std::u16string_view line) override;
     void ScrollOutputToEnd() override;
+
+    // Puts the selected lines on the clipboard, in list order; all lines when none is selected.
+    void CopyOutput() const;
 
     QStringList Lines() const;
     QListWidget* List() const { return list_; }

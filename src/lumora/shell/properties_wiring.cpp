@@ -1,5 +1,13 @@
 #include "shell/properties_wiring.h"
 
+#include <memory>
+
+#include "designer/lumora_view.h"
+#include "designer/undo_labels.h"
+#include "properties/property_set.h"
+#include "shell/command_table.h"
+#include "shell/qt_text.h"
+
 #include "objecttree/object_tree_pane.h"
 #include "properties/add_bitmap_dialog.h"
 #include "properties/app_colors.h"
@@ -24,6 +32,21 @@ ui::PropertiesPane* AttachPropertiesPane(MainFrame& frame) {
                      [pane] { pane->FillPropertyGrid(); });
 
     return pane;
+}
+
+void RecordPropertyEdits(MainFrame& frame, ui::PropertiesPane& pane, designer::CLumoraView& view) {
+    // The step is named after the item as it was before the edit (a rename changes it).
+    auto item = std::make_shared<std::u16string>();
+    QObject::connect(&pane, &ui::PropertiesPane::entryEditStarting, &view,
+                     [&frame, &view, item](const QString&) {
+                         *item = std::u16string(SelectedItemName(frame.Document()));
+                         view.BeginEdit();
+                     });
+    QObject::connect(&pane, &ui::PropertiesPane::entryEditFinished, &view,
+                     [&frame, &view, item](const QString& name) {
+                         view.EndEdit(PropertyStepLabel(FromQt(name), *item));
+                         frame.Commands().UpdateAll();
+                     });
 }
 
 designer::HomeDialogs MakeHomeDialogs() {

@@ -6,6 +6,10 @@ namespace lumora::ui {
 class PropertiesPane;
 }
 
+namespace lumora::designer {
+class CLumoraView;
+}
+
 namespace lumora::shell {
 
 class MainFrame;
@@ -13,6 +17,10 @@ class MainFrame;
 // Puts a Properties pane for the frame's document into the "Properties" dock and keeps it
 // filled as the selection and the document change. Returns the pane, owned by the dock.
 ui::PropertiesPane* AttachPropertiesPane(MainFrame& frame);
+
+// Each edit in the grid becomes one undoable step of the view's history ("Change Caption of
+// Button1"); an edit the rules refuse leaves none.
+void RecordPropertyEdits(MainFrame& frame, ui::PropertiesPane& pane, designer::CLumoraView& view);
 
 // The Add Bitmap, Settings and App Colors dialogs behind the view's Home commands.
 designer::HomeDialogs MakeHomeDialogs();

@@ -53,7 +53,8 @@ RibbonBar::RibbonBar(CommandTable& commands, QMenu* applicationMenu, QMenu* styl
     applicationButton_->setFocusPolicy(Qt::NoFocus);
     tabRow->addWidget(applicationButton_);
 
-    for (int id : {cmd::kFileNew, cmd::kFileOpen, cmd::kFileSave, cmd::kFilePrintDirect}) {
+    for (int id : {cmd::kFileNew, cmd::kFileOpen, cmd::kFileSave, cmd::kFilePrintDirect,
+                   cmd::kEditUndo}) {
         QToolButton* button = TabRowButton(commands.command(id), this);
         quickAccess_.append(button);
         tabRow->addWidget(button);
