@@ -158,6 +158,28 @@ TEST_F(AppObjectsTest, RepeatedNamesAreAcceptedAndTheLaterObjectIsSelected) {
     EXPECT_EQ(FindObjectByName(doc, u"none"), nullptr);
 }
 
+TEST(AppObjects, LaterNamesGoBeforeTheFirstEntryThatSortsAfterThem) {
+    // The opening order is the document's, so the list need not be sorted already.
+    const std::vector<std::u16string> entries = {u"vga", u"mouse", u"num", u"kb"};
+    struct Case {
+        const char16_t* name;
+        std::size_t at;
+    };
+    for (const Case& c : std::vector<Case>{{u"servo", 0},
+                                           {u"zeta", 4},
+                                           {u"Alpha", 0},
+                                           {u"VGA", 4},  // equal without case: after it
+                                           {u"", 0}}) {
+        const std::u16string_view name(c.name);
+        EXPECT_EQ(SortedInsertPosition(entries, name), c.at)
+            << std::string(name.begin(), name.end());
+    }
+    const std::vector<std::u16string> sorted = {u"Kb", u"mouse", u"Num"};
+    EXPECT_EQ(SortedInsertPosition(sorted, u"motor"), 1u);
+    EXPECT_EQ(SortedInsertPosition(sorted, u"nUm"), 3u);
+    EXPECT_EQ(SortedInsertPosition({}, u"x"), 0u);
+}
+
 TEST_F(AppObjectsTest, EntryChecksAndBrowse) {
     EXPECT_EQ(CheckObjectEntry(u"", u""), u"Objects require a name.");
     EXPECT_EQ(CheckObjectEntry(u"", u"f.spin"), u"Objects require a name.");
@@ -261,13 +283,14 @@ TEST_F(AppObjectsTest, NewApplicationsTakeTheLibraryDriversOnlyWhenAllFourAreThe
 
     LibraryDriversResult none = UseLibraryDrivers(doc, {});
     EXPECT_FALSE(none.used);
-    EXPECT_NE(none.outputLine.find(u"stand-in"), std::u16string::npos);
+    EXPECT_TRUE(none.outputLine.empty());
 
     for (std::size_t i = 0; i + 1 < files.size(); ++i) {
         WriteBytes(dir / files[i], "' real " + files[i]);
     }
     LibraryDriversResult partial = UseLibraryDrivers(doc, dir);
     EXPECT_FALSE(partial.used);
+    EXPECT_NE(partial.outputLine.find(u"stand-in"), std::u16string::npos);
     EXPECT_NE(partial.outputLine.find(u"Keyboard.spin"), std::u16string::npos);
     EXPECT_EQ(codes(), standIns);
 

@@ -61,6 +61,24 @@ CLmObject* FindObjectByName(const CLumoraDoc& doc, std::u16string_view name) {
     return found;
 }
 
+std::size_t SortedInsertPosition(const std::vector<std::u16string>& entries,
+                                 std::u16string_view name) {
+    auto lower = [](char16_t c) {
+        return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    };
+    auto after = [&](std::u16string_view entry) {
+        return std::lexicographical_compare(
+            name.begin(), name.end(), entry.begin(), entry.end(),
+            [&](char16_t a, char16_t b) { return lower(a) < lower(b); });
+    };
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (after(entries[i])) {
+            return i;
+        }
+    }
+    return entries.size();
+}
+
 std::optional<std::u16string_view> CheckObjectEntry(std::u16string_view name,
                                                     std::u16string_view fileName) {
     if (name.empty()) {
@@ -190,8 +208,7 @@ LibraryDriversResult UseLibraryDrivers(CLumoraDoc& doc, const std::filesystem::p
     LibraryDriversResult result;
     const std::u16string standIns = u"New application uses Lumora's stand-in driver objects";
     if (folder.empty()) {
-        result.outputLine.append(standIns).append(u" (no Propeller library folder is set).");
-        return result;
+        return result;  // the user has not asked for the real drivers: nothing to report
     }
     std::vector<std::pair<CLmObject*, std::u16string>> replacements;
     for (const auto& object : doc.objects) {

@@ -26,6 +26,11 @@ bool IsRequiredObject(const CLmObject& object);
 // The object a list entry stands for: with repeated names, the last one in document order.
 CLmObject* FindObjectByName(const CLumoraDoc& doc, std::u16string_view name);
 
+// Where the objects list puts a name added after it was opened: before the first entry that
+// sorts after it, compared without regard to case (a sorting list box's rule).
+std::size_t SortedInsertPosition(const std::vector<std::u16string>& entries,
+                                 std::u16string_view name);
+
 // The Add/Edit dialog's OK check: the message that keeps it open, or nothing.
 std::optional<std::u16string_view> CheckObjectEntry(std::u16string_view name,
                                                     std::u16string_view fileName);
@@ -65,7 +70,8 @@ bool ReloadObject(CLumoraDoc& doc, CLmObject& object, const std::filesystem::pat
 std::optional<std::filesystem::path> FindSpinFileInFolder(const std::filesystem::path& folder,
                                                           std::u16string_view stem);
 
-// What a new application's drivers came from, one line for the Output pane.
+// What a new application's drivers came from, one line for the Output pane (none when no
+// folder is set).
 struct LibraryDriversResult {
     bool used = false;
     std::u16string outputLine;

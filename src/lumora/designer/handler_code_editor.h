@@ -16,12 +16,4 @@ class HandlerCodeEditor {
                                                const std::u16string& handler) = 0;
 };
 
-// Until the code editor exists: a plain modal text editor on the whole custom code, with the
-// cursor on the handler's method.
-class PlainHandlerCodeEditor : public HandlerCodeEditor {
-  public:
-    std::optional<std::u16string> Edit(QWidget* parent, const std::u16string& code,
-                                       const std::u16string& handler) override;
-};
-
 }  // namespace lumora::designer

@@ -12,9 +12,11 @@
 #include "shell/frame_commands.h"
 #include "shell/frame_settings.h"
 #include "shell/main_frame.h"
+#include "shell/output_pane.h"
 #include "shell/properties_wiring.h"
 #include "shell/qt_text.h"
 #include "shell/shell_dialogs.h"
+#include "toolchain/code_tools_wiring.h"
 
 namespace lumora::shell {
 
@@ -33,7 +35,10 @@ LumoraApplication::LumoraApplication(ShellDialogs& dialogs)
     AttachFrameCommands(*frame_);
     AttachDocumentCommands(*frame_, session_, recent_);
     auto* view = new designer::CLumoraView(doc_, frame_.get());
-    view->SetHomeDialogs(MakeHomeDialogs());
+    designer::HomeDialogs homeDialogs = MakeHomeDialogs();
+    homeDialogs.objects = toolchain::ObjectsDialogOpener(*view);
+    view->SetHomeDialogs(std::move(homeDialogs));
+    toolchain::AttachLibraryDrivers(session_, frame_->Output());
     designer::AttachView(*frame_, *view);
     ui::PropertiesPane* pane = AttachPropertiesPane(*frame_);
     QObject::connect(view, &designer::CLumoraView::propertyGridRefillRequested, pane,
