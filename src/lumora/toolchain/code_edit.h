@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QTextBlock>
 
 namespace lumora::toolchain {
 
@@ -15,6 +16,9 @@ class CLmEdit : public QPlainTextEdit {
 
     // Sets the font and the tab stops every five character widths of it.
     void SetCodeFont(const QFont& font);
+
+    // The 0-based number of the topmost line in view.
+    int FirstVisibleLine() const { return firstVisibleBlock().blockNumber(); }
 
     int LineNumberAreaWidth() const;
     void PaintLineNumbers(QPaintEvent* event);
