@@ -66,6 +66,7 @@ CSpinCodeEditDlg::CSpinCodeEditDlg(const std::u16string& code, const std::u16str
     functions_->setObjectName(QString::number(kFunctionListId));
     functions_->setMinimumContentsLength(28);
     functions_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    functions_->setPlaceholderText(QStringLiteral("(outside any method)"));
     label->setBuddy(functions_);
     propTool_ = new QPushButton(QStringLiteral("Edit with Prop Tool"), this);
     propTool_->setObjectName(QString::number(kPropToolId));
