@@ -12,6 +12,8 @@ int RunProps(std::span<const std::string> args, CommandIo& io);
 int RunEdit(std::span<const std::string> args, CommandIo& io);
 int RunRender(std::span<const std::string> args, CommandIo& io);
 int RunBuild(std::span<const std::string> args, CommandIo& io);
+int RunPreview(std::span<const std::string> args, CommandIo& io);
+int RunImport(std::span<const std::string> args, CommandIo& io);
 
 namespace {
 
@@ -39,6 +41,26 @@ constexpr std::array kCommands = {
             "write what the designer view shows as a PNG (the main form by default), or print "
             "the screen memory: 48 lines of 64 tiles, gGLYPH:SET or bIMAGE@BITMAP:SET",
             RunRender},
+    Command{
+        "preview",
+        "FILE|--new (--events SCRIPT | --events-file FILE) [--half] (-o OUT.png | --dump-tiles)",
+        "play the application's GUI runtime from start-up (main form shown, mouse at tile "
+        "(1, 1), button up) through a script of events separated by ';' or new lines: "
+        "\"move COL ROW\", \"down\", \"up\", \"key CODE\" (character in bits 7..0, shift in "
+        "bit 8; decimal or 0x hex); then print the screen memory as render --dump-tiles does, "
+        "with the mouse cursor's two tiles in colour set + 32, or write it as a PNG. Each "
+        "handler call goes to stderr as one line (\"OnGo called\"); a bad script exits 2",
+        RunPreview},
+    Command{"import",
+            "IMAGE -o FILE.lmd [--into FILE.lmd] [--name NAME] [--dither] [--threshold N]",
+            "turn a PNG, BMP or JPEG image into a 1-bit bitmap of whole 16 x 16 tiles (at most "
+            "10 x 10 tiles; a larger image is scaled down keeping its proportions) and add it, "
+            "selected, to a new application or to the one --into names, saved as FILE.lmd. "
+            "Pixels at least as bright as N (0..255, default 128) are set, transparent ones "
+            "stay clear; --dither shades with an 8 x 8 ordered dither instead. NAME must begin "
+            "with BitmapData and be unused (default: the next BitmapData number). An unreadable "
+            "or empty image writes nothing and exits 1",
+            RunImport},
     Command{"build",
             "FILE|--new [--compile-only] [--port DEV] [--eeprom] [--library DIR] [-o OUT.binary]",
             "generate, write the objects, compile with propellent and (without --compile-only) "

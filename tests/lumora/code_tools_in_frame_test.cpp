@@ -12,7 +12,7 @@
 #include "toolchain/objects_dialog.h"
 #include "toolchain/spin_code_edit_dialog.h"
 #include "toolchain/spin_code_editor.h"
-#include "toolchain/toolchain_paths.h"
+#include "toolchain/toolchain_settings_store.h"
 
 namespace lumora::testing {
 namespace {
@@ -88,6 +88,11 @@ TEST_F(FrameTest, DoubleClickingAButtonShowsItsNewHandlerInTheEditor) {
     EXPECT_TRUE(doc().IsModified());
 }
 
+TEST_F(FrameTest, TheBuildDialogEditsCodeInTheSameSpinEditor) {
+    EXPECT_EQ(frame().BuildCodeEditor(), &View(frame()).CodeEditor());
+    EXPECT_NE(dynamic_cast<toolchain::SpinCodeEditor*>(frame().BuildCodeEditor()), nullptr);
+}
+
 TEST_F(FrameTest, TheObjectsCommandOpensTheObjectsDialog) {
     ASSERT_TRUE(command(kObjects)->isEnabled());
     QStringList entries;
@@ -117,7 +122,12 @@ TEST_F(FrameTest, NewApplicationsCarryTheLibraryDriversWhenAllFourAreThere) {
     for (int i = 0; i < 3; ++i) {
         std::ofstream(library / files[i]) << "' real driver " << i << "\n";
     }
-    QSettings().setValue(QLatin1String(toolchain::kLibraryFolderKey), shell::PathToQt(library));
+    {
+        QSettings settings;
+        ToolchainSettings toolchain = toolchain::ReadToolchainSettings(settings);
+        toolchain.libraryFolder = library.string();
+        toolchain::WriteToolchainSettings(settings, toolchain);
+    }
     const std::u16string standIn = doc().objects[0]->code;
 
     Trigger(kFileNew);

@@ -1,6 +1,8 @@
 #include <QDockWidget>
 #include <QLabel>
+#include <QMenu>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <QToolButton>
 
@@ -161,4 +163,15 @@ TEST_F(FrameTest, FramesSlotsTakeTheViewAndThePropertiesContent) {
 }
 
 }  // namespace
+TEST_F(FrameTest, AMenuPromptLeavesTheStatusBarWhenTheMenuCloses) {
+    QMenu* style = frame().findChild<QMenu*>(QStringLiteral("styleMenu"));
+    ASSERT_NE(style, nullptr);
+    QStatusTipEvent prompt(QStringLiteral("Choose one of the Office 2007 themes"));
+    QCoreApplication::sendEvent(&frame(), &prompt);
+    ASSERT_EQ(frame().statusBar()->currentMessage(), prompt.tip());
+    style->popup(QPoint(0, 0));
+    style->close();
+    EXPECT_TRUE(frame().statusBar()->currentMessage().isEmpty());
+}
+
 }  // namespace lumora::testing

@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QMenu>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -7,6 +8,7 @@
 #include "shell/about_box.h"
 #include "shell/key_tips.h"
 #include "shell/ribbon_bar.h"
+#include "shell/ribbon_panel.h"
 
 namespace lumora::testing {
 namespace {
@@ -101,6 +103,72 @@ TEST_F(RibbonTest, StaysUsableAt1024PixelsWide) {
     }
     EXPECT_TRUE(ribbon.rect().contains(
         QRect(ribbon.AboutButton()->mapTo(&ribbon, QPoint(0, 0)), ribbon.AboutButton()->size())));
+}
+
+TEST_F(RibbonTest, NarrowRibbonFoldsPanelsFromTheLeftAndKeepsTheirCommands) {
+    shell::RibbonBar& ribbon = frame().Ribbon();
+    const QList<shell::RibbonPanel*>& panels = ribbon.Panels();
+    ASSERT_GE(panels.size(), 2);
+    for (shell::RibbonPanel* panel : panels) {
+        EXPECT_FALSE(panel->IsCollapsed()) << panel->Title().toStdString();
+    }
+
+    frame().resize(560, 700);
+    QCoreApplication::processEvents();
+    ASSERT_LT(ribbon.width(), 700);
+    ASSERT_TRUE(panels.front()->IsCollapsed());
+    EXPECT_FALSE(panels.back()->IsCollapsed());
+    // Folding stops at the first panel that makes the rest fit.
+    bool seenOpen = false;
+    for (shell::RibbonPanel* panel : panels) {
+        if (!panel->IsCollapsed()) {
+            seenOpen = true;
+        }
+        EXPECT_FALSE(seenOpen && panel->IsCollapsed()) << panel->Title().toStdString();
+    }
+    // The folded Clipboard panel's button offers its four commands.
+    QList<int> ids;
+    for (QAction* action : panels.front()->CollapsedButton()->menu()->actions()) {
+        ids.append(action->data().toInt());
+    }
+    EXPECT_EQ(ids, (QList<int>{kEditPaste, kEditCut, kEditCopy, kEditSelectAll}));
+    // Its key tip "D" is offered and opens that menu.
+    PressAlt();
+    QTest::keyClick(&frame(), Qt::Key_H);
+    EXPECT_TRUE(TipTexts().contains(QStringLiteral("D")));
+    QMenu* opened = nullptr;
+    QTimer::singleShot(0, [&opened] {
+        opened = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (opened != nullptr) {
+            opened->close();
+        }
+    });
+    QTest::keyClick(&frame(), Qt::Key_D);
+    EXPECT_EQ(opened, panels.front()->CollapsedButton()->menu());
+
+    frame().resize(1400, 700);
+    QCoreApplication::processEvents();
+    for (shell::RibbonPanel* panel : panels) {
+        EXPECT_FALSE(panel->IsCollapsed()) << panel->Title().toStdString();
+    }
+}
+
+TEST_F(RibbonTest, WInTheFileMenuOpensThePrintSubMenu) {
+    QString title;
+    QTimer::singleShot(0, [&title] {
+        auto* file = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (file == nullptr) {
+            return;
+        }
+        QTest::keyClick(file, Qt::Key_W);
+        if (auto* print = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            title = print->objectName();
+            print->close();
+        }
+        file->close();
+    });
+    frame().Ribbon().ApplicationButton()->showMenu();
+    EXPECT_EQ(title, QStringLiteral("printMenu"));
 }
 
 }  // namespace

@@ -228,5 +228,24 @@ TEST(CompilerLocator, SettingThenVariableThenOpenSpinThenFlexSpinOnPath) {
     EXPECT_NE(found.problem.find("LUMORA_SPIN_COMPILER"), std::string::npos);
 }
 
+TEST_F(SessionTest, DescribeCompilerNamesItsVersionAndOriginAndABoundedWaitForAHangingOne) {
+    PropellentSession versioned = WithCompiler(
+        "echo \"Propeller Spin/PASM Compiler 'OpenSpin' (c)2012-2018 Parallax Inc.\"\n"
+        "echo \"Version 1.00.81 Compiled on Dec 12 2026 10:00:00\"\nexit 1");
+    const std::string compiler = (scratch_ / "bin" / "openspin").string();
+    EXPECT_EQ(std::string(versioned.DescribeCompiler()),
+              "openspin 1.00.81 in the toolchain settings (" + compiler + ")");
+
+    options_.limits.timeout = std::chrono::milliseconds(300);
+    PropellentSession hanging = WithCompiler("sleep 30 &\nsleep 30");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(std::string(hanging.DescribeCompiler()),
+              "openspin in the toolchain settings (" + compiler + ")");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
+    PropellentSession none(options_);
+    EXPECT_EQ(std::string(none.DescribeCompiler()).rfind("No Spin compiler found.", 0), 0u);
+}
+
 }  // namespace
 }  // namespace lumora::propellent

@@ -37,10 +37,13 @@ struct FakePropellentScript {
     std::optional<std::string> downloadFailure;
     std::vector<std::string> downloadNotes;
     bool saveImageWorks = true;
+    std::string compilerDescription;
+    std::vector<std::string> serialPorts;
 
     int loads = 0;
     int releases = 0;
     std::vector<std::string> calls;
+    ToolchainSettings lastSettings;
     std::string sourcePath;
     // The directory as CompileSource found it: file name -> bytes, and its mode bits.
     std::map<std::string, std::string> filesAtCompile;
@@ -58,6 +61,7 @@ class FakePropellent : public PropellentApi {
     void ApplySettings(const ToolchainSettings& settings) override {
         script_.calls.push_back("Settings(" + settings.compilerPath + "," + settings.libraryFolder +
                                 "," + settings.serialPort + ")");
+        script_.lastSettings = settings;
     }
     std::optional<CompileError> CompileSource(const std::string& sourcePath) override {
         script_.calls.push_back("Compile");
@@ -80,6 +84,8 @@ class FakePropellent : public PropellentApi {
         return script_.downloadFailure;
     }
     std::vector<std::string> DownloadNotes() override { return script_.downloadNotes; }
+    std::vector<std::string> SerialPorts() override { return script_.serialPorts; }
+    std::string DescribeCompiler() override { return script_.compilerDescription; }
     std::optional<std::int64_t> ImageSize() override { return 1234; }
     bool SaveImage(const std::filesystem::path& path) override {
         script_.calls.push_back("SaveImage(" + path.filename().string() + ")");

@@ -72,6 +72,29 @@ TEST(PropellentLibrary, TheBuiltLibraryCompilesThroughAFakeCompilerAndSaysItDidN
     EXPECT_TRUE(std::filesystem::is_empty(dir / "tmp"));
 }
 
+TEST(PropellentLibrary, TheBuiltLibraryDescribesTheCompilerTheSettingsName) {
+    ScratchDir dir;
+    const auto compiler =
+        testing::WriteFakeCompiler(dir / "flexspin", "echo \"Version 6.1.0 -- fake\"");
+    PropellentLibraryLoader loader(LUMORA_PROPELLENT_PATH);
+    for (const auto& [setting, expected] :
+         {std::pair<std::string, std::string>{
+              compiler.string(),
+              "flexspin 6.1.0 in the toolchain settings (" + compiler.string() + ")"},
+          {"/nowhere/openspin",
+           "The compiler named in the toolchain settings, \"/nowhere/openspin\", is not an "
+           "executable file."}}) {
+        LoadedPropellent loaded = loader.Load();
+        ASSERT_EQ(loaded.status, PropellentLoadStatus::kLoaded);
+        loaded.api->InitPropellent(nullptr);
+        ToolchainSettings settings;
+        settings.compilerPath = setting;
+        loaded.api->ApplySettings(settings);
+        EXPECT_EQ(loaded.api->DescribeCompiler(), expected);
+        loaded.api->FinalizePropellent();
+    }
+}
+
 TEST(PropellentLibrary, AMissingLibraryOrOneWithoutTheEntryPointsIsTold) {
     PropellentLibraryLoader missing("/nonexistent/libpropellent.so");
     EXPECT_EQ(missing.Load().status, PropellentLoadStatus::kLoadFailed);

@@ -67,6 +67,8 @@ constexpr std::array kCatalog = std::to_array<CommandInfo>({
      "add-form"},
     {cmd::kAddBitmap, u"Add Bitmap", u"Add New Bitmap to Application", u"Add Bitmap to Application",
      u"", "", "add-bitmap"},
+    {cmd::kImportImage, u"Import Image...", u"Import Image as New Bitmap",
+     u"Import an Image File as New Bitmap to Application", u"", "", "import-image"},
     {cmd::kSettings, u"Settings", u"View/Change Application Settings", u"Application Settings", u"",
      "", "app-settings"},
     {cmd::kColors, u"Colors", u"View/Change Application Colors", u"View/Change Application Colors",
@@ -93,6 +95,11 @@ constexpr std::array kCatalog = std::to_array<CommandInfo>({
 
     {cmd::kBuildApp, u"Build App", u"Generate App Spin Source Code",
      u"Generate App Spin Source Code", u"", "", "build-app"},
+    {cmd::kRunMode, u"Run", u"Run the Main Form", u"Run the main form as the Propeller runs it",
+     u"", "F5", "run-mode", K::Check},
+    {cmd::kToolchainSettings, u"Toolchain Settings", u"Toolchain Settings",
+     u"Choose the Spin compiler, the Propeller library folder and the serial port", u"", "",
+     "toolchain-settings"},
 
     {210, u"Windows &2000", u"", u"Activate the Windows 2000 look", u"", "", "", K::Radio},
     {211, u"Office &XP", u"", u"Activate the Office XP look", u"", "", "", K::Radio},

@@ -41,11 +41,14 @@ inline constexpr int kSettings = 192;
 inline constexpr int kColors = 32782;
 inline constexpr int kHandlerCode = 32791;
 inline constexpr int kObjects = 32793;
+inline constexpr int kImportImage = 32800;
 
 inline constexpr int kAddButton = 180;  // 180..186: the AddTool index is the id - 180
 inline constexpr int kAddNumberEdit = 186;
 
 inline constexpr int kBuildApp = 32784;
+inline constexpr int kRunMode = 32801;
+inline constexpr int kToolchainSettings = 32802;
 
 inline constexpr int kLookFirst = 210;  // 210..218
 inline constexpr int kLookBlue = 215;

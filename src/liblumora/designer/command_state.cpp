@@ -37,6 +37,7 @@ std::optional<CommandState> ViewCommandState(int id, const CLumoraDoc& doc, bool
         case cmd::kHandlerCode:
         case cmd::kAddForm:
         case cmd::kAddBitmap:
+        case cmd::kImportImage:
         case cmd::kSettings:
         case cmd::kColors:
         case cmd::kObjects:

@@ -16,6 +16,7 @@ struct ToolchainSettings {
     std::string serialPort;
     bool loadToEeprom = false;   // program the EEPROM and run instead of loading RAM
     std::string externalLoader;  // a loader program's command line to load with instead
+    bool operator==(const ToolchainSettings&) const = default;
 };
 
 // The error record of a failed compile, copied out of the library.
@@ -39,6 +40,9 @@ class PropellentApi {
     virtual std::vector<std::string> DownloadNotes() { return {}; }
     // The serial ports present, for the port choice.
     virtual std::vector<std::string> SerialPorts() { return {}; }
+    // Which compiler a compile would run and where it was found, or why there is none, for
+    // the settings applied last. Empty when the library cannot tell.
+    virtual std::string DescribeCompiler() { return {}; }
     virtual std::optional<std::int64_t> ImageSize() = 0;
     virtual bool SaveImage(const std::filesystem::path& path) = 0;
     virtual void FinalizePropellent() = 0;

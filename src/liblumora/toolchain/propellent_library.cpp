@@ -70,6 +70,7 @@ class LoadedLibrary : public PropellentApi {
         setLoader_ = handle_.Find<SetExternalLoaderFn>("SetExternalLoader");
         notes_ = handle_.Find<GetDownloadNotesFn>("GetDownloadNotes");
         ports_ = handle_.Find<GetSerialPortsFn>("GetSerialPorts");
+        describe_ = handle_.Find<DescribeCompilerFn>("DescribeCompiler");
         return init_ != nullptr && compile_ != nullptr && download_ != nullptr &&
                finalize_ != nullptr;
     }
@@ -119,6 +120,10 @@ class LoadedLibrary : public PropellentApi {
         return ports_ == nullptr ? std::vector<std::string>() : Lines(ports_());
     }
 
+    std::string DescribeCompiler() override {
+        return describe_ == nullptr ? std::string() : Copy(describe_());
+    }
+
     std::optional<std::int64_t> ImageSize() override {
         if (imageSize_ == nullptr) {
             return std::nullopt;
@@ -151,6 +156,7 @@ class LoadedLibrary : public PropellentApi {
     SetExternalLoaderFn setLoader_ = nullptr;
     GetDownloadNotesFn notes_ = nullptr;
     GetSerialPortsFn ports_ = nullptr;
+    DescribeCompilerFn describe_ = nullptr;
 };
 
 }  // namespace

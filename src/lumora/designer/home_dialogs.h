@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "properties/add_bitmap_rules.h"
+#include "properties/image_to_bitmap.h"
 
 class QWidget;
 
@@ -22,6 +23,8 @@ struct HomeDialogs {
     // has written its values into the document).
     std::function<bool(QWidget*, CLumoraDoc&)> settings;
     std::function<bool(QWidget*, CLumoraDoc&)> colors;
+    // "Import Image": the bitmap made from the image and the name typed, nothing when cancelled.
+    std::function<std::optional<ImageImport>(QWidget*, CLumoraDoc&)> importImage;
     // "Edit Application Objects": its result is not used.
     std::function<void(QWidget*, CLumoraDoc&)> objects;
 };

@@ -336,6 +336,17 @@ std::vector<ViewCommand> CLumoraView::BuildCommands() {
                         [this] { AddBitmapCommand(); },
                         [this] { return static_cast<bool>(dialogs_.addBitmap); },
                         {}});
+    commands.push_back(
+        {cmd::kImportImage,
+         [this] {
+             std::optional<ImageImport> chosen = dialogs_.importImage(this, doc_);
+             if (chosen) {
+                 Perform(
+                     AddImportedBitmap(doc_, chosen->bitmap, chosen->name).value_or(Refresh::None));
+             }
+         },
+         [this] { return static_cast<bool>(dialogs_.importImage); },
+         {}});
     commands.push_back({cmd::kSettings,
                         [this] { SettingsCommand(); },
                         [this] { return static_cast<bool>(dialogs_.settings); },

@@ -107,6 +107,10 @@ PropertyGrid::PropertyGrid(QWidget* parent)
                            QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     tree_->setUniformRowHeights(true);
     tree_->header()->setStretchLastSection(true);
+    // A narrow pane elides long values rather than scrolling the names out of sight.
+    tree_->header()->setMinimumSectionSize(24);
+    tree_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tree_->setTextElideMode(Qt::ElideRight);
     tree_->header()->setSectionResizeMode(kNameColumn, QHeaderView::Interactive);
     tree_->setColumnWidth(kNameColumn, 130);
 

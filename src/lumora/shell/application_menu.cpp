@@ -1,5 +1,6 @@
 #include "shell/application_menu.h"
 
+#include <QKeyEvent>
 #include <QMenu>
 
 #include "designer/command_ids.h"
@@ -27,6 +28,32 @@ void ShowRecentFiles(CommandTable& commands, const RecentFileList& recent, QMenu
     menu->setEnabled(!entries.empty());
 }
 
+// The Print entry answers to "w" as well as its mnemonic "p".
+class SecondPrintKey : public QObject {
+  public:
+    SecondPrintKey(QMenu* menu, QMenu* print) : QObject(menu), menu_(menu), print_(print) {
+        menu->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == menu_ && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_W && key->modifiers() == Qt::NoModifier) {
+                QAction* entry = print_->menuAction();
+                menu_->setActiveAction(entry);
+                print_->popup(menu_->mapToGlobal(menu_->actionGeometry(entry).topRight()));
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QMenu* menu_;
+    QMenu* print_;
+};
+
 }  // namespace
 
 QMenu* BuildApplicationMenu(CommandTable& commands, const RecentFileList& recent, QWidget* parent) {
@@ -47,6 +74,7 @@ QMenu* BuildApplicationMenu(CommandTable& commands, const RecentFileList& recent
     print->addAction(c(cmd::kFilePrintPreview));
     print->addAction(c(cmd::kFilePrintSetup));
     menu->addMenu(print);
+    new SecondPrintKey(menu, print);
     menu->addSeparator();
     menu->addAction(c(cmd::kFileClose));
 

@@ -86,6 +86,9 @@ void CommandTable::UpdateAll() {
         if (entry.handler && entry.rule) {
             state = entry.rule();
         }
+        if (locked_ && locked_(id)) {
+            state.enabled = false;
+        }
         entry.action->setEnabled(state.enabled);
         if (entry.action->isCheckable()) {
             entry.action->setChecked(state.checked);
@@ -94,9 +97,14 @@ void CommandTable::UpdateAll() {
     emit updated();
 }
 
+void CommandTable::SetLock(std::function<bool(int)> locked) {
+    locked_ = std::move(locked);
+    UpdateAll();
+}
+
 void CommandTable::Run(int id) {
     const auto it = entries_.find(id);
-    if (it == entries_.end() || !it->second.handler) {
+    if (it == entries_.end() || !it->second.handler || (locked_ && locked_(id))) {
         return;
     }
     // A handler may replace itself; run a copy.

@@ -33,6 +33,10 @@ class CommandTable : public QObject {
     // Asks every command for its state, as before a menu shows and after every command.
     void UpdateAll();
 
+    // Commands the predicate names are disabled whatever their rule says, and do not run
+    // (run mode locks the editing commands); an empty predicate locks none.
+    void SetLock(std::function<bool(int id)> locked);
+
   signals:
     void updated();
 
@@ -45,6 +49,7 @@ class CommandTable : public QObject {
     void Run(int id);
 
     std::map<int, Entry> entries_;
+    std::function<bool(int)> locked_;
 };
 
 }  // namespace lumora::shell

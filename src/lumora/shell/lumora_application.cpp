@@ -4,6 +4,7 @@
 #include <QSettings>
 
 #include "designer/lumora_view.h"
+#include "designer/run_mode.h"
 #include "designer/view_attachment.h"
 #include "objecttree/object_tree_pane.h"
 #include "properties/properties_pane.h"
@@ -16,6 +17,7 @@
 #include "shell/properties_wiring.h"
 #include "shell/qt_text.h"
 #include "shell/shell_dialogs.h"
+#include "toolchain/build_wiring.h"
 #include "toolchain/code_tools_wiring.h"
 
 namespace lumora::shell {
@@ -34,12 +36,15 @@ LumoraApplication::LumoraApplication(ShellDialogs& dialogs)
     doc_.AttachObjectTree(&frame_->ObjectTree());
     AttachFrameCommands(*frame_);
     AttachDocumentCommands(*frame_, session_, recent_);
+    toolchain::AttachBuildTools(*frame_);
     auto* view = new designer::CLumoraView(doc_, frame_.get());
     designer::HomeDialogs homeDialogs = MakeHomeDialogs();
     homeDialogs.objects = toolchain::ObjectsDialogOpener(*view);
     view->SetHomeDialogs(std::move(homeDialogs));
     toolchain::AttachLibraryDrivers(session_, frame_->Output());
+    frame_->SetBuildCodeEditor(&view->CodeEditor());
     designer::AttachView(*frame_, *view);
+    designer::AttachRunMode(*frame_, *view);
     ui::PropertiesPane* pane = AttachPropertiesPane(*frame_);
     QObject::connect(view, &designer::CLumoraView::propertyGridRefillRequested, pane,
                      &ui::PropertiesPane::FillPropertyGrid);

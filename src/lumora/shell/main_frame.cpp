@@ -5,6 +5,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QStackedLayout>
 #include <QStatusBar>
@@ -26,6 +27,7 @@
 #include "shell/output_pane.h"
 #include "shell/qt_text.h"
 #include "shell/ribbon_bar.h"
+#include "shell/ribbon_panel.h"
 #include "shell/visual_styles.h"
 
 namespace lumora::shell {
@@ -53,6 +55,11 @@ MainFrame::MainFrame(CLumoraDoc& doc, ShellDialogs& dialogs, const RecentFileLis
     QMenu* styleMenu = BuildStyleMenu(*commands_, this);
     ribbon_ = new RibbonBar(*commands_, applicationMenu, styleMenu, this);
     setMenuWidget(ribbon_);
+    // The popup takes the pointer before the button it opened from sees it leave, so the
+    // button's prompt would otherwise outlive the menu.
+    for (QMenu* menu : {applicationMenu, styleMenu}) {
+        connect(menu, &QMenu::aboutToHide, this, [this] { statusBar()->clearMessage(); });
+    }
 
     auto* middle = new QWidget(this);
     auto* middleLayout = new QVBoxLayout(middle);
@@ -79,7 +86,7 @@ MainFrame::MainFrame(CLumoraDoc& doc, ShellDialogs& dialogs, const RecentFileLis
                               propertiesPlaceholder, Qt::RightDockWidgetArea);
     outputDock_ = AddPane(kOutputPaneId, QStringLiteral("Output"), "pane-output", output_,
                           Qt::BottomDockWidgetArea);
-    resizeDocks({objectViewDock_, propertiesDock_}, {200, 200}, Qt::Horizontal);
+    resizeDocks({objectViewDock_, propertiesDock_}, {200, 280}, Qt::Horizontal);
     resizeDocks({outputDock_}, {100}, Qt::Vertical);
     connect(output_, &OutputPane::hideRequested, this, [this] {
         setFocus();
@@ -171,6 +178,13 @@ void MainFrame::RegisterKeyTips() {
         keyTips_->Add(L::Home, QString::fromLatin1(tip.key), ribbon_->ElementFor(tip.id),
                       [action] { action->trigger(); });
     }
+    // "D" opens the Clipboard panel when a narrow window has folded it into one button.
+    RibbonPanel* clipboard = ribbon_->Panels().front();
+    keyTips_->Add(L::Home, QStringLiteral("D"), clipboard->CollapsedButton(), [clipboard] {
+        if (clipboard->IsCollapsed()) {
+            clipboard->CollapsedButton()->showMenu();
+        }
+    });
 }
 
 QAction* MainFrame::command(int id) const {
@@ -209,6 +223,19 @@ void MainFrame::SetCentralView(QWidget* view) {
         viewSlot_->removeWidget(previous);
         previous->deleteLater();
     }
+}
+
+void MainFrame::ShowInViewPlace(QWidget* other) {
+    if (other == nullptr) {
+        if (view_ != nullptr) {
+            viewSlot_->setCurrentWidget(view_);
+        }
+        return;
+    }
+    if (viewSlot_->indexOf(other) < 0) {
+        viewSlot_->addWidget(other);
+    }
+    viewSlot_->setCurrentWidget(other);
 }
 
 void MainFrame::SetPropertiesContent(QWidget* content) {

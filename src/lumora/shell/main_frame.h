@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "designer/command_state.h"
@@ -15,8 +16,13 @@ class QTimer;
 
 namespace lumora {
 class CLumoraDoc;
+class PropellentLoader;
 class RecentFileList;
 }  // namespace lumora
+
+namespace lumora::designer {
+class HandlerCodeEditor;
+}
 
 namespace lumora::objecttree {
 class ObjectTreePane;
@@ -63,6 +69,9 @@ class MainFrame : public QMainWindow {
     // The designer view fills the middle of the frame; until one is set an empty area does.
     void SetCentralView(QWidget* view);
     QWidget* CentralView() const { return view_; }
+    // Shows another widget in the view's place (the running GUI), or with null the view again;
+    // the view itself stays as it is.
+    void ShowInViewPlace(QWidget* other);
     // The Properties pane's content; until set the pane is empty.
     void SetPropertiesContent(QWidget* content);
 
@@ -86,6 +95,15 @@ class MainFrame : public QMainWindow {
     const std::function<void(const std::u16string&)>& BuildDialogOpener() const {
         return buildDialog_;
     }
+
+    // The build's seams: the Propellent library it loads, and the editor "View or Edit Code"
+    // opens (null: a plain one). Tests put fakes in their place.
+    void SetPropellentLoader(std::shared_ptr<PropellentLoader> loader) {
+        propellent_ = std::move(loader);
+    }
+    const std::shared_ptr<PropellentLoader>& Propellent() const { return propellent_; }
+    void SetBuildCodeEditor(designer::HandlerCodeEditor* editor) { buildEditor_ = editor; }
+    designer::HandlerCodeEditor* BuildCodeEditor() const { return buildEditor_; }
 
     int ApplicationLook() const { return look_; }
     void SetApplicationLook(int look);
@@ -131,6 +149,8 @@ class MainFrame : public QMainWindow {
     std::function<bool()> closeGuard_;
     std::function<void(const QString&)> drop_;
     std::function<void(const std::u16string&)> buildDialog_;
+    std::shared_ptr<PropellentLoader> propellent_;
+    designer::HandlerCodeEditor* buildEditor_ = nullptr;
 };
 
 }  // namespace lumora::shell

@@ -4,6 +4,7 @@
 #include "properties/add_bitmap_dialog.h"
 #include "properties/app_colors.h"
 #include "properties/colors_dialog.h"
+#include "properties/import_image_dialog.h"
 #include "properties/properties_pane.h"
 #include "properties/settings_dialog.h"
 #include "shell/main_frame.h"
@@ -33,6 +34,13 @@ designer::HomeDialogs MakeHomeDialogs() {
             return std::nullopt;
         }
         return dialog.Check();
+    };
+    dialogs.importImage = [](QWidget* parent, CLumoraDoc& doc) -> std::optional<ImageImport> {
+        ui::ImportImageDialog dialog(doc, parent);
+        if (dialog.exec() != QDialog::Accepted) {
+            return std::nullopt;
+        }
+        return dialog.Result();
     };
     dialogs.settings = [](QWidget* parent, CLumoraDoc& doc) {
         ui::SettingsDialog dialog(doc, parent);

@@ -119,7 +119,7 @@ QWidget* RibbonBar::BuildHomePage(CommandTable& commands) {
     application->AddLarge(c(cmd::kAddForm));
     application->AddLarge(c(cmd::kAddBitmap));
     application->AddSmallColumn({c(cmd::kSettings), c(cmd::kColors), c(cmd::kHandlerCode)});
-    application->AddSmallColumn({c(cmd::kObjects)});
+    application->AddSmallColumn({c(cmd::kObjects), c(cmd::kImportImage)});
 
     RibbonPanel* addToForm = panel(QStringLiteral("Add to Form"));
     addToForm->AddLarge(c(180));
@@ -128,6 +128,8 @@ QWidget* RibbonBar::BuildHomePage(CommandTable& commands) {
 
     RibbonPanel* build = panel(QStringLiteral("Build"));
     build->AddLarge(c(cmd::kBuildApp));
+    build->AddLarge(c(cmd::kRunMode));
+    build->AddSmallColumn({c(cmd::kToolchainSettings)});
     row->addStretch(1);
     return page;
 }
@@ -165,12 +167,27 @@ void RibbonBar::resizeEvent(QResizeEvent* event) {
 void RibbonBar::FitToWidth() {
     for (RibbonPanel* panel : panels_) {
         panel->SetCompact(false);
+        panel->SetCollapsed(false);
     }
-    if (homePage_->sizeHint().width() <= width()) {
+    const auto fits = [this] {
+        for (RibbonPanel* panel : panels_) {
+            panel->WidthNeeded();
+        }
+        homePage_->layout()->invalidate();
+        return homePage_->sizeHint().width() <= width();
+    };
+    if (fits()) {
         return;
     }
     for (RibbonPanel* panel : panels_) {
         panel->SetCompact(true);
+    }
+    // Still too wide: panels fold into single buttons, the leftmost first.
+    for (RibbonPanel* panel : panels_) {
+        if (fits()) {
+            return;
+        }
+        panel->SetCollapsed(true);
     }
 }
 

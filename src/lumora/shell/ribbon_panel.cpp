@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -62,9 +63,23 @@ RibbonPanel::RibbonPanel(const QString& title, QWidget* parent) : QFrame(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(3, 2, 3, 1);
     layout->setSpacing(1);
-    row_ = new QHBoxLayout;
+    content_ = new QWidget(this);
+    row_ = new QHBoxLayout(content_);
+    row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(2);
-    layout->addLayout(row_, 1);
+    layout->addWidget(content_, 1);
+    collapsed_ = new QToolButton(this);
+    collapsed_->setObjectName(QStringLiteral("collapsedPanel"));
+    collapsed_->setText(title);
+    collapsed_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    collapsed_->setIconSize(QSize(kLargeIcon, kLargeIcon));
+    collapsed_->setPopupMode(QToolButton::InstantPopup);
+    collapsed_->setAutoRaise(true);
+    collapsed_->setFocusPolicy(Qt::NoFocus);
+    collapsed_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    collapsed_->setMenu(new QMenu(title, collapsed_));
+    collapsed_->hide();
+    layout->addWidget(collapsed_, 1);
     title_ = new QLabel(title, this);
     title_->setAlignment(Qt::AlignCenter);
     QFont small = title_->font();
@@ -75,19 +90,26 @@ RibbonPanel::RibbonPanel(const QString& title, QWidget* parent) : QFrame(parent)
 }
 
 void RibbonPanel::AddLarge(QAction* action) {
-    QToolButton* button = ButtonFor(action, true, this);
+    QToolButton* button = ButtonFor(action, true, content_);
     row_->addWidget(button);
     elements_.append(button);
+    actions_.append(action);
+    collapsed_->menu()->addAction(action);
+    if (collapsed_->icon().isNull()) {
+        collapsed_->setIcon(action->icon());
+    }
 }
 
 void RibbonPanel::AddSmallColumn(std::initializer_list<QAction*> actions) {
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
     for (QAction* action : actions) {
-        QToolButton* button = ButtonFor(action, false, this);
+        QToolButton* button = ButtonFor(action, false, content_);
         column->addWidget(button);
         small_.append(button);
         elements_.append(button);
+        actions_.append(action);
+        collapsed_->menu()->addAction(action);
     }
     column->addStretch(1);
     row_->addLayout(column);
@@ -97,9 +119,11 @@ void RibbonPanel::AddCheckColumn(std::initializer_list<QAction*> actions) {
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
     for (QAction* action : actions) {
-        QCheckBox* box = CheckBoxFor(action, this);
+        QCheckBox* box = CheckBoxFor(action, content_);
         column->addWidget(box);
         elements_.append(box);
+        actions_.append(action);
+        collapsed_->menu()->addAction(action);
     }
     column->addStretch(1);
     row_->addLayout(column);
@@ -109,6 +133,27 @@ void RibbonPanel::SetCompact(bool compact) {
     for (QToolButton* button : small_) {
         button->setToolButtonStyle(compact ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
     }
+}
+
+void RibbonPanel::SetCollapsed(bool collapsed) {
+    content_->setVisible(!collapsed);
+    collapsed_->setVisible(collapsed);
+}
+
+int RibbonPanel::WidthNeeded() {
+    // Button styles changed since the last layout pass leave cached hints behind.
+    for (QLayout* column : row_->findChildren<QLayout*>()) {
+        column->invalidate();
+    }
+    row_->invalidate();
+    content_->updateGeometry();
+    layout()->invalidate();
+    updateGeometry();
+    return sizeHint().width();
+}
+
+bool RibbonPanel::IsCollapsed() const {
+    return !collapsed_->isHidden();
 }
 
 QString RibbonPanel::Title() const {

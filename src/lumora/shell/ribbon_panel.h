@@ -24,6 +24,12 @@ class RibbonPanel : public QFrame {
     void AddCheckColumn(std::initializer_list<QAction*> actions);
     // Small buttons drop their captions (the tool tips stay) when the ribbon is short of room.
     void SetCompact(bool compact);
+    // A collapsed panel is one button whose menu holds the panel's commands, for a window
+    // too narrow for even the compact ribbon.
+    void SetCollapsed(bool collapsed);
+    bool IsCollapsed() const;
+    int WidthNeeded();
+    QToolButton* CollapsedButton() const { return collapsed_; }
 
     QString Title() const;
     // The button or check box that shows the command, or nullptr.
@@ -34,6 +40,9 @@ class RibbonPanel : public QFrame {
     QLabel* title_ = nullptr;
     QList<QToolButton*> small_;
     QList<QWidget*> elements_;
+    QList<QAction*> actions_;
+    QWidget* content_ = nullptr;
+    QToolButton* collapsed_ = nullptr;
 };
 
 }  // namespace lumora::shell

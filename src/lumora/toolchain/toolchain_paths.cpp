@@ -4,16 +4,16 @@
 #include <QStandardPaths>
 
 #include "shell/qt_text.h"
+#include "toolchain/toolchain_settings_store.h"
 
 namespace lumora::toolchain {
 
 std::filesystem::path LibraryFolderSetting() {
-    const QString folder = QSettings().value(QLatin1String(kLibraryFolderKey)).toString();
-    return folder.isEmpty() ? std::filesystem::path() : shell::PathFromQt(folder);
+    return std::filesystem::path(ReadToolchainSettings(QSettings()).libraryFolder);
 }
 
 QString EditorFontFileSetting() {
-    return QSettings().value(QLatin1String(kEditorFontFileKey)).toString();
+    return ReadEditorFontFile(QSettings());
 }
 
 std::filesystem::path PrivateHandOffDirectory() {

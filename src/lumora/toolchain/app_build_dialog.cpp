@@ -1,0 +1,209 @@
+#include "toolchain/app_build_dialog.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <utility>
+
+#include "designer/handler_code_editor.h"
+#include "model/output_sink.h"
+#include "model/user_messages.h"
+
+namespace lumora::toolchain {
+
+namespace {
+
+// Hands each call to the interface thread, in the order made; context's thread runs them.
+template <typename Fn>
+void Post(QObject* context, Fn fn) {
+    QMetaObject::invokeMethod(context, std::move(fn), Qt::QueuedConnection);
+}
+
+class QueuedOutput : public OutputSink {
+  public:
+    QueuedOutput(QObject* context, OutputSink& target) : context_(context), target_(&target) {}
+    void ClearOutput() override {
+        Post(context_, [target = target_] { target->ClearOutput(); });
+    }
+    void AddOutputLine(std::u16string_view line) override {
+        Post(context_,
+             [target = target_, text = std::u16string(line)] { target->AddOutputLine(text); });
+    }
+    void ScrollOutputToEnd() override {
+        Post(context_, [target = target_] { target->ScrollOutputToEnd(); });
+    }
+
+  private:
+    QObject* context_;
+    OutputSink* target_;
+};
+
+class QueuedMessages : public UserMessages {
+  public:
+    QueuedMessages(QObject* context, UserMessages& target) : context_(context), target_(&target) {}
+    void ShowMessage(std::u16string_view text) override {
+        Post(context_,
+             [target = target_, message = std::u16string(text)] { target->ShowMessage(message); });
+    }
+
+  private:
+    QObject* context_;
+    UserMessages* target_;
+};
+
+// Stands in when no library was given: loading fails as for a missing library file.
+class NoLibrary : public PropellentLoader {
+  public:
+    LoadedPropellent Load() override { return {PropellentLoadStatus::kLoadFailed, nullptr}; }
+};
+
+}  // namespace
+
+CLmAppBuildDlg::CLmAppBuildDlg(AppBuild build, AppBuildDialogSeams seams, QWidget* parent)
+    : QDialog(parent), build_(std::move(build)), seams_(std::move(seams)) {
+    setWindowTitle(QStringLiteral("Build Application"));
+    if (!seams_.loader) {
+        seams_.loader = std::make_shared<NoLibrary>();
+    }
+    if (seams_.editor == nullptr) {
+        plainEditor_ = std::make_unique<designer::PlainHandlerCodeEditor>();
+        seams_.editor = plainEditor_.get();
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Lumora Source Code has been Compiled."), this));
+    auto addButton = [this](int id, const QString& text) {
+        auto* button = new QPushButton(text, this);
+        button->setAutoDefault(false);
+        buttons_[id] = button;
+        return button;
+    };
+    auto* actions = new QVBoxLayout;
+    actions->addWidget(addButton(kCopyCodeButtonId, QStringLiteral("Copy Code to Clipboard")));
+    actions->addWidget(addButton(kViewOrEditCodeButtonId, QStringLiteral("View or Edit Code")));
+    actions->addWidget(addButton(kProgramButtonId, QStringLiteral("Program Propeller RAM")));
+    layout->addLayout(actions);
+    status_ = new QLabel(this);
+    layout->addWidget(status_);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    QPushButton* done = addButton(kDoneButtonId, QStringLiteral("Done"));
+    done->setDefault(true);
+    bottom->addWidget(done);
+    layout->addLayout(bottom);
+
+    connect(Button(kCopyCodeButtonId), &QPushButton::clicked, this,
+            &CLmAppBuildDlg::CopyCodeToClipboard);
+    connect(Button(kViewOrEditCodeButtonId), &QPushButton::clicked, this,
+            &CLmAppBuildDlg::ViewOrEditCode);
+    connect(Button(kProgramButtonId), &QPushButton::clicked, this,
+            &CLmAppBuildDlg::ProgramPropellerRam);
+    connect(done, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+CLmAppBuildDlg::~CLmAppBuildDlg() {
+    // The worker uses this dialog's seams: it must end first. Every wait in it is bounded.
+    if (worker_ != nullptr) {
+        worker_->wait();
+        delete worker_;
+    }
+}
+
+QPushButton* CLmAppBuildDlg::Button(int id) const {
+    const auto found = buttons_.find(id);
+    return found == buttons_.end() ? nullptr : found->second;
+}
+
+void CLmAppBuildDlg::CopyCodeToClipboard() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr) {
+        return;
+    }
+    clipboard->setText(QString::fromStdU16String(build_.CodeText()));
+    seams_.messages.ShowMessage(kCopiedToClipboardMessage);
+}
+
+void CLmAppBuildDlg::ViewOrEditCode() {
+    std::optional<ActionDirectory> objectFiles =
+        build_.WriteObjectsForEditing(seams_.temporaryParent);
+    std::optional<std::u16string> edited = seams_.editor->Edit(this, build_.CodeText(), u"");
+    if (edited) {
+        build_.AcceptEditedCode(std::move(*edited), seams_.messages);
+    }
+    objectFiles.reset();
+}
+
+void CLmAppBuildDlg::ProgramPropellerRam() {
+    if (Busy()) {
+        return;
+    }
+    ProgramOptions options;
+    options.window = this;
+    if (seams_.settings) {
+        options.settings = seams_.settings();
+    }
+    SetBusy(true);
+    worker_ = QThread::create([this, build = build_, loader = seams_.loader,
+                               parent = seams_.temporaryParent, options, output = &seams_.output,
+                               messages = &seams_.messages] {
+        QueuedOutput queuedOutput(this, *output);
+        QueuedMessages queuedMessages(this, *messages);
+        BuildSeams seams{queuedOutput, queuedMessages, *loader, parent};
+        result_ = build.ProgramPropellerRam(seams, options);
+    });
+    // Queued behind every line the worker posted, so the report is complete when it runs.
+    connect(worker_, &QThread::finished, this, &CLmAppBuildDlg::ProgramEnded);
+    worker_->start();
+}
+
+void CLmAppBuildDlg::ProgramEnded() {
+    if (worker_ == nullptr) {
+        return;
+    }
+    worker_->wait();
+    delete worker_;
+    worker_ = nullptr;
+    SetBusy(false);
+    seams_.output.ScrollOutputToEnd();
+    emit programFinished(result_.outcome);
+}
+
+void CLmAppBuildDlg::SetBusy(bool busy) {
+    for (const auto& [id, button] : buttons_) {
+        button->setEnabled(!busy);
+    }
+    status_->setText(busy ? QStringLiteral("Compiling and loading, please wait...") : QString());
+    if (busy) {
+        setCursor(Qt::BusyCursor);
+    } else {
+        unsetCursor();
+    }
+}
+
+void CLmAppBuildDlg::accept() {
+    if (!Busy()) {
+        QDialog::accept();
+    }
+}
+
+void CLmAppBuildDlg::reject() {
+    if (!Busy()) {
+        QDialog::reject();
+    }
+}
+
+void CLmAppBuildDlg::closeEvent(QCloseEvent* event) {
+    if (Busy()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+}  // namespace lumora::toolchain

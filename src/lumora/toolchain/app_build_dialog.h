@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDialog>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "toolchain/app_build.h"
+
+class QLabel;
+class QPushButton;
+class QThread;
+
+namespace lumora::designer {
+class HandlerCodeEditor;
+}
+
+namespace lumora::toolchain {
+
+inline constexpr int kCopyCodeButtonId = 1005;
+inline constexpr int kViewOrEditCodeButtonId = 1008;
+inline constexpr int kProgramButtonId = 1007;
+inline constexpr int kDoneButtonId = 1;
+
+// What the dialog reports to and works with. The output and messages are used on the
+// interface thread only.
+struct AppBuildDialogSeams {
+    OutputSink& output;
+    UserMessages& messages;
+    std::shared_ptr<PropellentLoader> loader;
+    designer::HandlerCodeEditor* editor = nullptr;  // null: a plain text editor
+    std::function<ToolchainSettings()> settings;    // read as each Program starts
+    std::filesystem::path temporaryParent = DefaultTemporaryParent();
+};
+
+// The Build Application dialog: copy, view or edit, or compile and load the generated source.
+// Compiling and loading run on a thread of their own; the dialog shows that it is busy and
+// cannot be closed until they end, and their lines reach the Output pane in order.
+class CLmAppBuildDlg : public QDialog {
+    Q_OBJECT
+  public:
+    CLmAppBuildDlg(AppBuild build, AppBuildDialogSeams seams, QWidget* parent = nullptr);
+    ~CLmAppBuildDlg() override;
+
+    QPushButton* Button(int id) const;
+    QLabel* StatusLabel() const { return status_; }
+    const AppBuild& Build() const { return build_; }
+    bool Busy() const { return worker_ != nullptr; }
+
+    void CopyCodeToClipboard();
+    void ViewOrEditCode();
+    void ProgramPropellerRam();
+
+  signals:
+    void programFinished(lumora::ProgramOutcome outcome);
+
+  public slots:
+    void accept() override;
+    void reject() override;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void SetBusy(bool busy);
+    void ProgramEnded();
+
+    AppBuild build_;
+    AppBuildDialogSeams seams_;
+    std::unique_ptr<designer::HandlerCodeEditor> plainEditor_;
+    std::map<int, QPushButton*> buttons_;
+    QLabel* status_ = nullptr;
+    QThread* worker_ = nullptr;
+    ProgramResult result_;  // written by the worker, read once it has ended
+};
+
+}  // namespace lumora::toolchain

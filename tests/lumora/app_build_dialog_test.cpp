@@ -1,0 +1,302 @@
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <condition_variable>
+#include <mutex>
+
+#include "../toolchain/build_fakes.h"
+#include "designer/handler_code_editor.h"
+#include "frame_fixture.h"
+#include "shell/output_pane.h"
+#include "shell/ribbon_bar.h"
+#include "toolchain/app_build_dialog.h"
+#include "toolchain/toolchain_settings_dialog.h"
+
+namespace lumora::testing {
+namespace {
+
+using namespace lumora::cmd;
+using toolchain::CLmAppBuildDlg;
+
+// Answers "View or Edit Code" with a prepared text, or cancels.
+class ScriptedCodeEditor : public designer::HandlerCodeEditor {
+  public:
+    std::optional<std::u16string> Edit(QWidget*, const std::u16string& code,
+                                       const std::u16string& handler) override {
+        shownCode = code;
+        shownHandler = handler;
+        ++opened;
+        return answer;
+    }
+    std::optional<std::u16string> answer;
+    std::u16string shownCode;
+    std::u16string shownHandler = u"<none>";
+    int opened = 0;
+};
+
+// Holds every Load until released, so a test can look at the dialog while the build runs.
+class GatedLoader : public PropellentLoader {
+  public:
+    explicit GatedLoader(FakePropellentScript& script) : inner_(script) {}
+    LoadedPropellent Load() override {
+        std::unique_lock<std::mutex> lock(mutex_);
+        released_.wait(lock, [this] { return open_; });
+        return inner_.Load();
+    }
+    void Release() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            open_ = true;
+        }
+        released_.notify_all();
+    }
+
+  private:
+    FakeLoader inner_;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool open_ = false;
+};
+
+class BuildDialogTest : public FrameTest {
+  protected:
+    BuildDialogTest() {
+        frame().SetPropellentLoader(std::make_shared<FakeLoader>(script));
+        frame().SetBuildCodeEditor(&editor);
+    }
+    ~BuildDialogTest() override { app.reset(); }  // before the script and editor go
+
+    CLmAppBuildDlg* OpenBuildDialog() {
+        Trigger(kBuildApp);
+        auto* dialog = frame().findChild<CLmAppBuildDlg*>();
+        EXPECT_NE(dialog, nullptr);
+        return dialog;
+    }
+    // Clicks "Program Propeller RAM" and waits for the build to end.
+    void Program(CLmAppBuildDlg* dialog) {
+        QSignalSpy finished(dialog, &CLmAppBuildDlg::programFinished);
+        QTest::mouseClick(dialog->Button(toolchain::kProgramButtonId), Qt::LeftButton);
+        ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
+    }
+    QStringList Output() { return frame().Output().Lines(); }
+
+    FakePropellentScript script;
+    ScriptedCodeEditor editor;
+};
+
+TEST_F(BuildDialogTest, BuildOpensTheDialogWithItsTextsAndDoneOrEscapeCloseIt) {
+    CLmAppBuildDlg* dialog = OpenBuildDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->isModal());
+    EXPECT_EQ(dialog->windowTitle(), "Build Application");
+    QStringList labels;
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        labels.append(label->text());
+    }
+    EXPECT_TRUE(labels.contains("Lumora Source Code has been Compiled."));
+    const std::pair<int, const char*> buttons[] = {{1005, "Copy Code to Clipboard"},
+                                                   {1008, "View or Edit Code"},
+                                                   {1007, "Program Propeller RAM"},
+                                                   {1, "Done"}};
+    for (const auto& [id, text] : buttons) {
+        ASSERT_NE(dialog->Button(id), nullptr) << id;
+        EXPECT_EQ(dialog->Button(id)->text(), text);
+    }
+    EXPECT_TRUE(dialog->Button(1)->isDefault());
+    // The generated text is what the dialog holds.
+    EXPECT_NE(dialog->Build().CodeText().find(u"Form1"), std::u16string::npos);
+
+    QPointer<CLmAppBuildDlg> first(dialog);
+    QTest::mouseClick(dialog->Button(1), Qt::LeftButton);
+    QTRY_VERIFY(first.isNull());  // closed and deleted
+
+    QPointer<CLmAppBuildDlg> second(OpenBuildDialog());
+    ASSERT_FALSE(second.isNull());
+    QTest::keyClick(second.data(), Qt::Key_Escape);
+    QTRY_VERIFY(second.isNull());
+}
+
+TEST_F(BuildDialogTest, ProgramReportsInOrderWhileTheDialogStaysBusyAndResponsive) {
+    auto gated = std::make_shared<GatedLoader>(script);
+    frame().SetPropellentLoader(gated);
+    // Whatever fails below, the build is let go before the dialog waits for it.
+    struct ReleaseAtEnd {
+        GatedLoader& loader;
+        ~ReleaseAtEnd() { loader.Release(); }
+    } releaseAtEnd{*gated};
+    {
+        QSettings settings;
+        settings.setValue("Toolchain/SerialPort", "/dev/ttyFAKE0");
+        settings.setValue("Toolchain/LoadToEeprom", false);
+    }
+    CLmAppBuildDlg* dialog = OpenBuildDialog();
+    ASSERT_NE(dialog, nullptr);
+    // Enough lines that the pane must scroll to show the last one.
+    for (int i = 0; i < 200; ++i) {
+        frame().Output().AddOutputLine(u"filler");
+    }
+    frame().Output().List()->scrollToTop();
+
+    QSignalSpy finished(dialog, &CLmAppBuildDlg::programFinished);
+    QTest::mouseClick(dialog->Button(toolchain::kProgramButtonId), Qt::LeftButton);
+    EXPECT_TRUE(dialog->Busy());
+    for (int id : {1005, 1008, 1007, 1}) {
+        EXPECT_FALSE(dialog->Button(id)->isEnabled()) << id;
+    }
+    EXPECT_FALSE(dialog->StatusLabel()->text().isEmpty());
+    // The interface thread is free: the lines made before the library loads arrive, and
+    // Escape does not close a dialog whose build is running.
+    QTRY_COMPARE(Output().last(),
+                 QStringLiteral("Invoking Propellent to compile and program Prop."));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(finished.count(), 0);
+
+    gated->Release();
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_FALSE(dialog->Busy());
+    EXPECT_TRUE(dialog->Button(toolchain::kProgramButtonId)->isEnabled());
+    EXPECT_TRUE(dialog->StatusLabel()->text().isEmpty());
+    const QStringList lines = Output();
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(
+        lines.mid(lines.size() - 4),
+        (QStringList{"Creating output files in temp directory.",
+                     "Invoking Propellent to compile and program Prop.",
+                     "Propellent compilation successful.", "Download to Propeller RAM complete."}));
+    EXPECT_EQ(script.calls.front(), "Init(window)");
+    EXPECT_EQ(script.lastSettings.serialPort, "/dev/ttyFAKE0");
+    EXPECT_TRUE(dialogs.messages.empty());
+    QListWidget* list = frame().Output().List();
+    const QRect last = list->visualItemRect(list->item(list->count() - 1));
+    EXPECT_TRUE(list->viewport()->rect().contains(last)) << "not scrolled to the end";
+}
+
+TEST_F(BuildDialogTest, EachOutcomeIsReportedAsItHappenedAndNeverAsASuccessItWasNot) {
+    struct Case {
+        const char* name;
+        PropellentLoadStatus status;
+        std::optional<CompileError> compileError;
+        std::optional<std::string> downloadFailure;
+        QStringList tail;  // the lines after "Creating output files in temp directory."
+        std::vector<std::u16string> messages;
+    };
+    const Case cases[] = {
+        {"download failed",
+         PropellentLoadStatus::kLoaded,
+         std::nullopt,
+         "No Propeller answered on /dev/ttyUSB0: check the cable and power.",
+         {"Invoking Propellent to compile and program Prop.", "Propellent compilation successful.",
+          "Download to Propeller RAM failed: No Propeller answered on /dev/ttyUSB0: check the "
+          "cable and power."},
+         {}},
+        {"error in an object",
+         PropellentLoadStatus::kLoaded,
+         CompileError{"/tmp/x/mouse.spin", 3, 4, "Expected an expression term"},
+         std::nullopt,
+         {"Invoking Propellent to compile and program Prop.", "Error in file: /tmp/x/mouse.spin",
+          "Error: Expected an expression term", "Problem String: With object."},
+         {}},
+        {"library missing",
+         PropellentLoadStatus::kLoadFailed,
+         std::nullopt,
+         std::nullopt,
+         {"Invoking Propellent to compile and program Prop."},
+         {u"Dll failed to load"}},
+        {"entry point missing",
+         PropellentLoadStatus::kEntryPointMissing,
+         std::nullopt,
+         std::nullopt,
+         {"Invoking Propellent to compile and program Prop."},
+         {u"Dll failure"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        script.status = c.status;
+        script.compileError = c.compileError;
+        script.downloadFailure = c.downloadFailure;
+        script.calls.clear();
+        dialogs.messages.clear();
+        CLmAppBuildDlg* dialog = OpenBuildDialog();
+        ASSERT_NE(dialog, nullptr);
+        Program(dialog);
+        QStringList expected{"Untitled.spin successfully created.",
+                             "Creating output files in temp directory."};
+        expected.append(c.tail);
+        EXPECT_EQ(Output(), expected);
+        EXPECT_EQ(dialogs.messages, c.messages);
+        EXPECT_FALSE(Output().contains("Download to Propeller RAM complete."));
+        QPointer<CLmAppBuildDlg> closing(dialog);
+        dialog->close();
+        QTRY_VERIFY(closing.isNull());
+    }
+}
+
+TEST_F(BuildDialogTest, EditedCodeWithATabIsWarnedAboutCopiedAndCompiled) {
+    CLmAppBuildDlg* dialog = OpenBuildDialog();
+    ASSERT_NE(dialog, nullptr);
+    const std::u16string generated = dialog->Build().CodeText();
+
+    QTest::mouseClick(dialog->Button(toolchain::kCopyCodeButtonId), Qt::LeftButton);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().toStdU16String() == generated)
+        << "the clipboard does not hold the generated source";
+    EXPECT_EQ(dialogs.messages,
+              std::vector<std::u16string>{u"Spin code copied to Windows Clipboard."});
+
+    // Cancelling the editor keeps the text.
+    QTest::mouseClick(dialog->Button(toolchain::kViewOrEditCodeButtonId), Qt::LeftButton);
+    EXPECT_EQ(editor.opened, 1);
+    EXPECT_EQ(editor.shownCode, generated);
+    EXPECT_EQ(editor.shownHandler, u"");
+    EXPECT_EQ(dialog->Build().CodeText(), generated);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+
+    const std::u16string edited = u"PUB Start\r\n\tx := 1\r\n";
+    editor.answer = edited;
+    QTest::mouseClick(dialog->Button(toolchain::kViewOrEditCodeButtonId), Qt::LeftButton);
+    EXPECT_EQ(dialogs.messages.back(),
+              u"Tab characters detected in code.  Tabs may affect code heirarchy");
+    QTest::mouseClick(dialog->Button(toolchain::kCopyCodeButtonId), Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdU16String(), edited);
+
+    // The compiler sees the edited text; its error points into it with the tab as eight.
+    script.compileError = CompileError{"<source>", 10, 14, "Expected an instruction"};
+    Program(dialog);
+    const QStringList lines = Output();
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_TRUE(lines[3].startsWith("Error in file: /")) << lines[3].toStdString();
+    EXPECT_TRUE(lines[3].endsWith("/Untitled.spin")) << lines[3].toStdString();
+    EXPECT_EQ(lines[4], "Error: Expected an instruction");
+    EXPECT_EQ(lines[5], "Problem String:         x := 1");
+    std::string utf16le;
+    for (char16_t c : edited) {
+        utf16le.push_back(static_cast<char>(c & 0xFF));
+        utf16le.push_back(static_cast<char>(c >> 8));
+    }
+    EXPECT_EQ(script.filesAtCompile["Untitled.spin"], utf16le);
+    EXPECT_EQ(std::count(script.calls.begin(), script.calls.end(), "Download"), 0);
+}
+
+TEST_F(BuildDialogTest, ToolchainSettingsSitsInTheBuildPanelAndOpensItsDialog) {
+    EXPECT_NE(frame().Ribbon().ElementFor(kToolchainSettings), nullptr);
+    EXPECT_EQ(command(kToolchainSettings)->text(), "Toolchain Settings");
+    script.compilerDescription = "openspin 1.00.81 on PATH (/usr/bin/openspin)";
+    Trigger(kToolchainSettings);
+    auto* dialog = frame().findChild<toolchain::ToolchainSettingsDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), "Toolchain Settings");
+    QTRY_VERIFY(!dialog->Probing());
+    EXPECT_EQ(dialog->FoundLabel()->text(), "openspin 1.00.81 on PATH (/usr/bin/openspin)");
+    QPointer<QDialog> open(dialog);
+    dialog->reject();
+    QTRY_VERIFY(open.isNull());
+}
+
+}  // namespace
+}  // namespace lumora::testing

@@ -1,0 +1,128 @@
+#include "toolchain/toolchain_settings_check.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
+
+#include "test_files.h"
+
+namespace lumora {
+namespace {
+
+using testing::ScratchDir;
+
+class SettingsCheck : public ::testing::Test {
+  protected:
+    SettingsCheck() {
+        std::filesystem::create_directories(dir / "bin");
+        std::filesystem::create_directories(dir / "lib");
+        Write(dir / "bin" / "openspin", 0755);
+        Write(dir / "bin" / "myloader", 0755);
+        Write(dir / "plain.txt", 0644);
+    }
+    static void Write(const std::filesystem::path& path, mode_t mode) {
+        std::ofstream(path) << "#!/bin/sh\n";
+        ::chmod(path.c_str(), mode);
+    }
+    ToolchainSettingsNotes Check(const ToolchainSettings& settings,
+                                 const std::string& font = "") const {
+        return CheckToolchainSettings(settings, font, (dir / "bin").string() + ":/nonexistent");
+    }
+    std::string Path(const char* name) const { return (dir / name).string(); }
+
+    ScratchDir dir;
+};
+
+TEST_F(SettingsCheck, EmptyAndSoundValuesHaveNoNote) {
+    const ToolchainSettingsNotes empty = Check({});
+    EXPECT_FALSE(empty.compilerPath || empty.libraryFolder || empty.serialPort ||
+                 empty.externalLoader || empty.editorFontFile);
+    const ToolchainSettingsNotes sound = Check(
+        {Path("bin/openspin"), Path("lib"), "/dev/null", true, "myloader -p {port} '{image}'"},
+        Path("plain.txt"));
+    EXPECT_FALSE(sound.compilerPath || sound.libraryFolder || sound.serialPort ||
+                 sound.externalLoader || sound.editorFontFile);
+    // A loader named with its folder is checked there, with quotes around a spaced name.
+    EXPECT_FALSE(
+        Check({"", "", "", false, "\"" + Path("bin/myloader") + "\" {image}"}).externalLoader);
+}
+
+TEST_F(SettingsCheck, EachUnsoundValueIsNamedInItsNote) {
+    using Field = std::optional<std::string> ToolchainSettingsNotes::*;
+    struct Case {
+        ToolchainSettings settings;
+        std::string font;
+        Field field;
+        std::string note;
+    };
+    const std::string missing = Path("missing");
+    const Case cases[] = {
+        {{missing, "", "", false, ""},
+         "",
+         &ToolchainSettingsNotes::compilerPath,
+         "There is no file \"" + missing + "\"."},
+        {{Path("lib"), "", "", false, ""},
+         "",
+         &ToolchainSettingsNotes::compilerPath,
+         "\"" + Path("lib") + "\" is a folder, not a program."},
+        {{Path("plain.txt"), "", "", false, ""},
+         "",
+         &ToolchainSettingsNotes::compilerPath,
+         "\"" + Path("plain.txt") + "\" is not an executable program."},
+        {{"", missing, "", false, ""},
+         "",
+         &ToolchainSettingsNotes::libraryFolder,
+         "There is no folder \"" + missing + "\"."},
+        {{"", Path("plain.txt"), "", false, ""},
+         "",
+         &ToolchainSettingsNotes::libraryFolder,
+         "\"" + Path("plain.txt") + "\" is not a folder."},
+        {{"", "", missing, false, ""},
+         "",
+         &ToolchainSettingsNotes::serialPort,
+         "There is no port \"" + missing + "\" now: is the adapter plugged in?"},
+        {{"", "", Path("plain.txt"), false, ""},
+         "",
+         &ToolchainSettingsNotes::serialPort,
+         "\"" + Path("plain.txt") + "\" is not a serial device."},
+        {{"", "", "", false, "noloader {image}"},
+         "",
+         &ToolchainSettingsNotes::externalLoader,
+         "The loader program \"noloader\" is not on PATH."},
+        {{"", "", "", false, "   "},
+         "",
+         &ToolchainSettingsNotes::externalLoader,
+         "The loader command line names no program."},
+        {{"", "", "", false, Path("plain.txt") + " {image}"},
+         "",
+         &ToolchainSettingsNotes::externalLoader,
+         "\"" + Path("plain.txt") + "\" is not an executable program."},
+        {{},
+         missing,
+         &ToolchainSettingsNotes::editorFontFile,
+         "There is no file \"" + missing + "\"."},
+        {{},
+         Path("lib"),
+         &ToolchainSettingsNotes::editorFontFile,
+         "\"" + Path("lib") + "\" is not a font file."},
+    };
+    for (const Case& c : cases) {
+        const ToolchainSettingsNotes notes = Check(c.settings, c.font);
+        ASSERT_TRUE((notes.*c.field).has_value()) << c.note;
+        EXPECT_EQ(*(notes.*c.field), c.note);
+        int others = 0;
+        for (Field field :
+             {&ToolchainSettingsNotes::compilerPath, &ToolchainSettingsNotes::libraryFolder,
+              &ToolchainSettingsNotes::serialPort, &ToolchainSettingsNotes::externalLoader,
+              &ToolchainSettingsNotes::editorFontFile}) {
+            others += field != c.field && (notes.*field).has_value();
+        }
+        EXPECT_EQ(others, 0) << c.note;
+    }
+}
+
+}  // namespace
+}  // namespace lumora
