@@ -166,5 +166,31 @@ TEST_F(DocumentSessionTest, AFailedSaveKeepsTheDocumentModified) {
     EXPECT_EQ(doc.forms.size(), 2u);
 }
 
+// The hook sees every new application and nothing else: not an opened file, not a refused New.
+TEST_F(DocumentSessionTest, TheNewApplicationHookRunsForEachNewApplicationOnly) {
+    std::vector<std::u16string> seen;
+    session.SetNewApplicationHook([&seen](CLumoraDoc& d) { seen.push_back(d.Title()); });
+    const std::filesystem::path file = SavedFile("Kept.lmd");
+
+    ASSERT_TRUE(session.New());
+    EXPECT_EQ(seen, std::vector<std::u16string>{u"Untitled"});
+    Modify();
+    prompts.saveAnswer = SaveAnswer::Cancel;
+    EXPECT_FALSE(session.New());
+    EXPECT_EQ(seen.size(), 1u);
+    prompts.saveAnswer = SaveAnswer::No;
+    ASSERT_TRUE(session.OpenPath(file));
+    EXPECT_EQ(seen.size(), 1u);
+    ASSERT_TRUE(session.Close());
+    EXPECT_EQ(seen.size(), 2u);
+
+    ASSERT_TRUE(session.Start(file));
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_FALSE(session.Start(dir / "missing.lmd"));  // the new application stays
+    EXPECT_EQ(seen.size(), 3u);
+    ASSERT_TRUE(session.Start(std::nullopt));
+    EXPECT_EQ(seen.size(), 4u);
+}
+
 }  // namespace
 }  // namespace lumora

@@ -14,10 +14,20 @@ DocumentSession::DocumentSession(CLumoraDoc& doc, SessionPrompts& prompts, Recen
 bool DocumentSession::Start(const std::optional<std::filesystem::path>& path) {
     path_.reset();
     ++generation_;
+    if (!path) {
+        return MakeNewApplication();
+    }
     if (!StartNewApplication(doc_)) {
         return false;
     }
-    return !path || Load(*path);
+    if (Load(*path)) {
+        return true;
+    }
+    // The new application stays.
+    if (newApplicationHook_) {
+        newApplicationHook_(doc_);
+    }
+    return false;
 }
 
 bool DocumentSession::New() {
@@ -26,7 +36,17 @@ bool DocumentSession::New() {
     }
     path_.reset();
     ++generation_;
-    return StartNewApplication(doc_);
+    return MakeNewApplication();
+}
+
+bool DocumentSession::MakeNewApplication() {
+    if (!StartNewApplication(doc_)) {
+        return false;
+    }
+    if (newApplicationHook_) {
+        newApplicationHook_(doc_);
+    }
+    return true;
 }
 
 bool DocumentSession::Open() {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -33,6 +34,11 @@ class DocumentSession {
     bool Start(const std::optional<std::filesystem::path>& path);
 
     bool New();
+    // Runs on every new application the session makes (start-up, New, Close), before the
+    // caller shows it: the designer gives it the user's driver objects.
+    void SetNewApplicationHook(std::function<void(CLumoraDoc&)> hook) {
+        newApplicationHook_ = std::move(hook);
+    }
     bool Open();
     bool OpenPath(const std::filesystem::path& path);
     bool OpenRecent(std::size_t index);  // a file that fails to open leaves the list
@@ -53,12 +59,14 @@ class DocumentSession {
   private:
     bool Load(const std::filesystem::path& path);
     bool SaveTo(const std::filesystem::path& path);
+    bool MakeNewApplication();
 
     CLumoraDoc& doc_;
     SessionPrompts& prompts_;
     RecentFileList& recent_;
     std::optional<std::filesystem::path> path_;
     unsigned long long generation_ = 0;
+    std::function<void(CLumoraDoc&)> newApplicationHook_;
 };
 
 // A chosen file name without an extension gets ".lmd".

@@ -16,8 +16,8 @@ class HandlerCodeEditor {
                                                const std::u16string& handler) = 0;
 };
 
-// Until the code editor exists: a plain modal text editor on the whole custom code, with the
-// cursor on the handler's method.
+// A plain modal text editor on the whole text, with the cursor on the handler's method: the
+// fallback of dialogs that were given no editor.
 class PlainHandlerCodeEditor : public HandlerCodeEditor {
   public:
     std::optional<std::u16string> Edit(QWidget* parent, const std::u16string& code,

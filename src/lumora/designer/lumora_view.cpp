@@ -30,6 +30,7 @@
 #include "properties/property_set.h"
 #include "screen/form_renderer.h"
 #include "screen/rom_font.h"
+#include "toolchain/spin_code_editor.h"
 
 namespace lumora::designer {
 
@@ -72,8 +73,8 @@ CLumoraView::CLumoraView(CLumoraDoc& doc, QWidget* parent)
       doc_(doc),
       screen_(doc.appColors),
       sheet_(std::make_unique<GlyphSheet>(BuiltInFont())),
-      plainEditor_(std::make_unique<PlainHandlerCodeEditor>()),
-      editor_(plainEditor_.get()) {
+      ownEditor_(std::make_unique<toolchain::SpinCodeEditor>([this] { return doc_.Messages(); })),
+      editor_(ownEditor_.get()) {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
@@ -105,7 +106,7 @@ CLumoraView::CLumoraView(CLumoraDoc& doc, QWidget* parent)
 CLumoraView::~CLumoraView() = default;
 
 void CLumoraView::SetHandlerCodeEditor(HandlerCodeEditor* editor) {
-    editor_ = editor != nullptr ? editor : plainEditor_.get();
+    editor_ = editor != nullptr ? editor : ownEditor_.get();
 }
 
 void CLumoraView::SetRomFont(const RomFont& font) {

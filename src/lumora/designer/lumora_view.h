@@ -63,7 +63,9 @@ class CLumoraView : public QAbstractScrollArea {
     bool RunCommand(int id);
     const ViewCommand* FindCommand(int id) const;
 
-    void SetHandlerCodeEditor(HandlerCodeEditor* editor);  // null: the plain editor
+    void SetHandlerCodeEditor(HandlerCodeEditor* editor);  // null: the Spin code editor
+    // The editor the view opens; other dialogs that edit Spin use the same one.
+    HandlerCodeEditor& CodeEditor() const { return *editor_; }
     void SetHomeDialogs(HomeDialogs dialogs) { dialogs_ = std::move(dialogs); }
     void SetRomFont(const RomFont& font);
 
@@ -138,7 +140,7 @@ class CLumoraView : public QAbstractScrollArea {
     bool screenStale_ = true;
     bool outlineVisible_ = true;
     HomeDialogs dialogs_;
-    std::unique_ptr<HandlerCodeEditor> plainEditor_;
+    std::unique_ptr<HandlerCodeEditor> ownEditor_;
     HandlerCodeEditor* editor_ = nullptr;
     QMenu* editMenu_ = nullptr;
     std::unique_ptr<QPrinter> printer_;

@@ -13,10 +13,12 @@
 #include "shell/frame_commands.h"
 #include "shell/frame_settings.h"
 #include "shell/main_frame.h"
+#include "shell/output_pane.h"
 #include "shell/properties_wiring.h"
 #include "shell/qt_text.h"
 #include "shell/shell_dialogs.h"
 #include "toolchain/build_wiring.h"
+#include "toolchain/code_tools_wiring.h"
 
 namespace lumora::shell {
 
@@ -36,7 +38,11 @@ LumoraApplication::LumoraApplication(ShellDialogs& dialogs)
     AttachDocumentCommands(*frame_, session_, recent_);
     toolchain::AttachBuildTools(*frame_);
     auto* view = new designer::CLumoraView(doc_, frame_.get());
-    view->SetHomeDialogs(MakeHomeDialogs());
+    designer::HomeDialogs homeDialogs = MakeHomeDialogs();
+    homeDialogs.objects = toolchain::ObjectsDialogOpener(*view);
+    view->SetHomeDialogs(std::move(homeDialogs));
+    toolchain::AttachLibraryDrivers(session_, frame_->Output());
+    frame_->SetBuildCodeEditor(&view->CodeEditor());
     designer::AttachView(*frame_, *view);
     designer::AttachRunMode(*frame_, *view);
     ui::PropertiesPane* pane = AttachPropertiesPane(*frame_);

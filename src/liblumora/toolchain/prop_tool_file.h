@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace lumora {
+
+inline constexpr std::u16string_view kPropToolFileName = u"LumoraCode.spin";
+
+// Writes the text as "LumoraCode.spin" (UTF-16LE code units, no byte-order mark added) into the
+// directory, creating it for the user alone (0700) when missing. A directory that is a
+// symbolic link is refused: the file must not land somewhere another user chose. Nothing when
+// the file could not be written.
+std::optional<std::filesystem::path> WritePropToolFile(const std::filesystem::path& directory,
+                                                       std::u16string_view text);
+
+}  // namespace lumora

@@ -1,0 +1,19 @@
+#include "toolchain/prop_tool_launcher.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "shell/qt_text.h"
+#include "toolchain/toolchain_paths.h"
+
+namespace lumora::toolchain {
+
+std::filesystem::path DesktopPropToolLauncher::Directory() {
+    return PrivateHandOffDirectory();
+}
+
+void DesktopPropToolLauncher::Open(const std::filesystem::path& file) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(shell::PathToQt(file)));
+}
+
+}  // namespace lumora::toolchain

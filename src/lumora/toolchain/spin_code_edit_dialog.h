@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolchain/spin_method_list.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace lumora {
+class UserMessages;
+}
+
+namespace lumora::toolchain {
+
+class CLmEdit;
+class EditorFont;
+class PropToolLauncher;
+class SpinHighlighter;
+
+// "Spin Code Edit": edits a copy of a Spin text. The caller takes Code() back only after OK.
+class CSpinCodeEditDlg : public QDialog {
+    Q_OBJECT
+  public:
+    // The method is shown first when given; the font file (the user's "Parallax" font) is used
+    // when it loads, else the system's fixed-pitch font.
+    CSpinCodeEditDlg(const std::u16string& code, const std::u16string& methodName,
+                     const QString& fontFile, UserMessages* messages, PropToolLauncher& launcher,
+                     QWidget* parent = nullptr);
+    ~CSpinCodeEditDlg() override;
+
+    // The edited text with CR LF line ends (and the byte-order mark it came with); the text as
+    // given while nothing was edited.
+    std::u16string Code() const;
+
+    CLmEdit* Edit() const { return edit_; }
+    QComboBox* FunctionList() const { return functions_; }
+    QPushButton* PropToolButton() const { return propTool_; }
+    QWidget* FindBar() const { return findBar_; }
+    QLineEdit* FindField() const { return findField_; }
+    const SpinHighlighter& Highlighter() const { return *highlighter_; }
+    bool UsesFontFile() const;
+
+    // What choosing the entry of the function list does.
+    void ChooseMethod(int index);
+    void EditWithPropTool();
+    void ShowFindBar();
+    bool FindNext(bool backward = false);
+    void GoToLine(int line);  // 1-based, clamped to the text
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void RefreshFunctionList();
+    void FollowCaret();
+    void ShowMethod();
+    void AskLineToGo();
+
+    std::u16string original_;
+    bool hadByteOrderMark_ = false;
+    std::u16string methodName_;
+    bool methodShown_ = false;
+    UserMessages* messages_;
+    PropToolLauncher& launcher_;
+    std::unique_ptr<EditorFont> font_;
+    CLmEdit* edit_ = nullptr;
+    SpinHighlighter* highlighter_ = nullptr;
+    QComboBox* functions_ = nullptr;
+    QPushButton* propTool_ = nullptr;
+    QWidget* findBar_ = nullptr;
+    QLineEdit* findField_ = nullptr;
+    std::vector<SpinMethodEntry> methods_;
+};
+
+}  // namespace lumora::toolchain

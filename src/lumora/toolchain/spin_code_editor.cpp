@@ -1,0 +1,33 @@
+#include "toolchain/spin_code_editor.h"
+
+#include "toolchain/prop_tool_launcher.h"
+#include "toolchain/spin_code_edit_dialog.h"
+#include "toolchain/toolchain_paths.h"
+
+namespace lumora::toolchain {
+
+SpinCodeEditor::SpinCodeEditor(std::function<UserMessages*()> messages)
+    : messages_(std::move(messages)),
+      desktop_(std::make_unique<DesktopPropToolLauncher>()),
+      launcher_(desktop_.get()) {}
+
+SpinCodeEditor::~SpinCodeEditor() = default;
+
+void SpinCodeEditor::SetPropToolLauncher(PropToolLauncher* launcher) {
+    launcher_ = launcher != nullptr ? launcher : desktop_.get();
+}
+
+std::optional<std::u16string> SpinCodeEditor::Edit(QWidget* parent, const std::u16string& code,
+                                                   const std::u16string& handler) {
+    CSpinCodeEditDlg dialog(code, handler, EditorFontFileSetting(),
+                            messages_ ? messages_() : nullptr, *launcher_, parent);
+    if (opened_) {
+        opened_(dialog);
+    }
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.Code();
+}
+
+}  // namespace lumora::toolchain
