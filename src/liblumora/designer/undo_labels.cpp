@@ -32,6 +32,7 @@ std::u16string CommandStepLabel(int commandId, std::u16string_view itemBefore,
     }
     switch (commandId) {
         case cmd::kAddBitmap:
+        case cmd::kImportImage:
             return StepLabel(u"Add",
                              after.currentBitmap != nullptr ? after.currentBitmap->name : u"");
         case cmd::kEditCut:

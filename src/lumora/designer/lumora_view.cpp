@@ -500,13 +500,14 @@ std::vector<ViewCommand> CLumoraView::BuildCommands() {
                         {}});
     commands.push_back(
         {cmd::kImportImage,
-         [this] {
-             std::optional<ImageImport> chosen = dialogs_.importImage(this, doc_);
-             if (chosen) {
-                 Perform(
-                     AddImportedBitmap(doc_, chosen->bitmap, chosen->name).value_or(Refresh::None));
-             }
-         },
+         Recorded(cmd::kImportImage,
+                  [this] {
+                      std::optional<ImageImport> chosen = dialogs_.importImage(this, doc_);
+                      if (chosen) {
+                          Perform(AddImportedBitmap(doc_, chosen->bitmap, chosen->name)
+                                      .value_or(Refresh::None));
+                      }
+                  }),
          [this] { return static_cast<bool>(dialogs_.importImage); },
          {}});
     commands.push_back({cmd::kSettings,

@@ -259,6 +259,18 @@ TEST_F(ImportCommandTest, SitsNextToAddBitmapAndOkShowsTheNewBitmap) {
     EXPECT_EQ(view.pixel(2, 2), kSetPixel);
     EXPECT_EQ(view.pixel(4 * 5 + 2, 2 * 5 + 2), kClearPixel);
     EXPECT_EQ(view.pixel(12 * 5 + 2, 9 * 5 + 2), kSetPixel);
+
+    // One undo step takes the import back; redo brings it again.
+    QAction* undo = command(cmd::kEditUndo);
+    frame().Commands().UpdateAll();
+    ASSERT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->toolTip(), "Undo Add BitmapData2");
+    undo->trigger();
+    EXPECT_EQ(doc().bitmaps.size(), 1u);
+    EXPECT_FALSE(doc().IsModified());
+    command(cmd::kEditRedo)->trigger();
+    ASSERT_EQ(doc().bitmaps.size(), 2u);
+    EXPECT_EQ(doc().bitmaps.back()->name, u"BitmapData2");
 }
 
 TEST_F(ImportCommandTest, CancelAndUnreadableImagesChangeNothing) {
