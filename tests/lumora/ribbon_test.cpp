@@ -109,6 +109,32 @@ TEST_F(RibbonTest, StaysUsableAt1024PixelsWide) {
         QRect(ribbon.AboutButton()->mapTo(&ribbon, QPoint(0, 0)), ribbon.AboutButton()->size())));
 }
 
+TEST_F(RibbonTest, CaptionsGoPanelByPanelFromTheRight) {
+    shell::RibbonBar& ribbon = frame().Ribbon();
+    const QList<shell::RibbonPanel*>& panels = ribbon.Panels();
+    frame().resize(1900, 700);
+    QCoreApplication::processEvents();
+    for (shell::RibbonPanel* panel : panels) {
+        EXPECT_FALSE(panel->IsCompact()) << panel->Title().toStdString();
+    }
+    for (int width : {1400, 1280, 1100, 1024, 900}) {
+        frame().resize(width, 700);
+        QCoreApplication::processEvents();
+        // The compact panels are always the rightmost ones.
+        bool compactSeen = false;
+        for (shell::RibbonPanel* panel : panels) {
+            compactSeen = compactSeen || panel->IsCompact();
+            EXPECT_EQ(panel->IsCompact(), compactSeen)
+                << width << " " << panel->Title().toStdString();
+        }
+    }
+    // At 1024 pixels only some panels need to give up their captions.
+    frame().resize(1024, 700);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(panels.back()->IsCompact());
+    EXPECT_FALSE(panels.front()->IsCompact());
+}
+
 TEST_F(RibbonTest, NarrowRibbonFoldsPanelsFromTheLeftAndKeepsTheirCommands) {
     shell::RibbonBar& ribbon = frame().Ribbon();
     const QList<shell::RibbonPanel*>& panels = ribbon.Panels();

@@ -53,8 +53,8 @@ RibbonBar::RibbonBar(CommandTable& commands, QMenu* applicationMenu, QMenu* styl
     applicationButton_->setFocusPolicy(Qt::NoFocus);
     tabRow->addWidget(applicationButton_);
 
-    for (int id : {cmd::kFileNew, cmd::kFileOpen, cmd::kFileSave, cmd::kFilePrintDirect,
-                   cmd::kEditUndo}) {
+    for (int id :
+         {cmd::kFileNew, cmd::kFileOpen, cmd::kFileSave, cmd::kFilePrintDirect, cmd::kEditUndo}) {
         QToolButton* button = TabRowButton(commands.command(id), this);
         quickAccess_.append(button);
         tabRow->addWidget(button);
@@ -180,8 +180,13 @@ void RibbonBar::FitToWidth() {
     if (fits()) {
         return;
     }
-    for (RibbonPanel* panel : panels_) {
-        panel->SetCompact(true);
+    // Small buttons lose their captions a panel at a time, the rightmost first, so that a
+    // window just short of room keeps most of its labels.
+    for (auto it = panels_.rbegin(); it != panels_.rend(); ++it) {
+        (*it)->SetCompact(true);
+        if (fits()) {
+            return;
+        }
     }
     // Still too wide: panels fold into single buttons, the leftmost first.
     for (RibbonPanel* panel : panels_) {

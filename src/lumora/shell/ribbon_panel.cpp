@@ -130,6 +130,7 @@ void RibbonPanel::AddCheckColumn(std::initializer_list<QAction*> actions) {
 }
 
 void RibbonPanel::SetCompact(bool compact) {
+    compact_ = compact;
     for (QToolButton* button : small_) {
         button->setToolButtonStyle(compact ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
     }

@@ -24,6 +24,7 @@ class RibbonPanel : public QFrame {
     void AddCheckColumn(std::initializer_list<QAction*> actions);
     // Small buttons drop their captions (the tool tips stay) when the ribbon is short of room.
     void SetCompact(bool compact);
+    bool IsCompact() const { return compact_; }
     // A collapsed panel is one button whose menu holds the panel's commands, for a window
     // too narrow for even the compact ribbon.
     void SetCollapsed(bool collapsed);
@@ -43,6 +44,7 @@ class RibbonPanel : public QFrame {
     QList<QAction*> actions_;
     QWidget* content_ = nullptr;
     QToolButton* collapsed_ = nullptr;
+    bool compact_ = false;
 };
 
 }  // namespace lumora::shell
