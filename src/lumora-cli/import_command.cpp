@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "argument_scanner.h"
 #include "command.h"
 #include "command_document.h"
 #include "design_source.h"
@@ -45,28 +46,23 @@ std::optional<ImportArguments> ParseImportArguments(std::span<const std::string>
                                                     std::ostream& err) {
     ImportArguments parsed;
     bool thresholdGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&](std::optional<std::string>& target) {
-            if (i + 1 >= args.size() || target) {
-                return false;
-            }
-            target = args[++i];
-            return true;
-        };
+    ArgumentScanner scanner(args);
+    while (const std::string* next = scanner.Next()) {
+        const std::string& arg = *next;
         bool ok = true;
         if (arg == "-o") {
-            ok = value(parsed.output);
+            ok = scanner.TakeValue(parsed.output);
         } else if (arg == "--into") {
-            ok = value(parsed.into);
+            ok = scanner.TakeValue(parsed.into);
         } else if (arg == "--name") {
-            ok = value(parsed.name);
+            ok = scanner.TakeValue(parsed.name);
         } else if (arg == "--dither") {
             parsed.conversion.shading = BitmapShading::Dither;
         } else if (arg == "--threshold") {
             std::optional<int> threshold;
-            if (i + 1 < args.size() && !thresholdGiven) {
-                threshold = ReadThreshold(args[++i]);
+            std::optional<std::string> text;
+            if (!thresholdGiven && scanner.TakeValue(text)) {
+                threshold = ReadThreshold(*text);
             }
             if (!threshold) {
                 err << "lumora-cli import: --threshold takes a whole number from 0 to 255\n";

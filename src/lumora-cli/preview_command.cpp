@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "argument_scanner.h"
 #include "command.h"
 #include "command_document.h"
 #include "design_source.h"
@@ -34,27 +35,21 @@ struct Options {
 
 std::optional<Options> ParseOptions(std::span<const std::string> args, std::ostream& err) {
     Options options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&](std::optional<std::string>& target) {
-            if (i + 1 >= args.size() || target) {
-                return false;
-            }
-            target = args[++i];
-            return true;
-        };
+    ArgumentScanner scanner(args);
+    while (const std::string* next = scanner.Next()) {
+        const std::string& arg = *next;
         bool ok = true;
         if (arg == "--events") {
-            ok = value(options.events);
+            ok = scanner.TakeValue(options.events);
         } else if (arg == "--events-file") {
-            ok = value(options.eventsFile);
+            ok = scanner.TakeValue(options.eventsFile);
         } else if (arg == "-o") {
-            ok = value(options.output);
+            ok = scanner.TakeValue(options.output);
         } else if (arg == "--half") {
             options.half = true;
         } else if (arg == "--dump-tiles") {
             options.dumpTiles = true;
-        } else if (options.source.empty() && (arg == "--new" || arg.rfind("-", 0) != 0)) {
+        } else if (options.source.empty() && IsSourceArgument(arg)) {
             options.source = arg;
         } else {
             ok = false;

@@ -2,6 +2,7 @@
 #include <ostream>
 #include <string>
 
+#include "argument_scanner.h"
 #include "command.h"
 #include "command_document.h"
 #include "design_source.h"
@@ -38,29 +39,23 @@ struct Options {
 
 std::optional<Options> ParseOptions(std::span<const std::string> args, std::ostream& err) {
     Options options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&](std::optional<std::string>& target) {
-            if (i + 1 >= args.size() || target) {
-                return false;
-            }
-            target = args[++i];
-            return true;
-        };
+    ArgumentScanner scanner(args);
+    while (const std::string* next = scanner.Next()) {
+        const std::string& arg = *next;
         bool ok = true;
         if (arg == "--form") {
-            ok = value(options.form);
+            ok = scanner.TakeValue(options.form);
         } else if (arg == "--bitmap") {
-            ok = value(options.bitmap);
+            ok = scanner.TakeValue(options.bitmap);
         } else if (arg == "--rom-font") {
-            ok = value(options.romFont);
+            ok = scanner.TakeValue(options.romFont);
         } else if (arg == "-o") {
-            ok = value(options.output);
+            ok = scanner.TakeValue(options.output);
         } else if (arg == "--half") {
             options.half = true;
         } else if (arg == "--dump-tiles") {
             options.dumpTiles = true;
-        } else if (options.source.empty() && (arg == "--new" || arg.rfind("-", 0) != 0)) {
+        } else if (options.source.empty() && IsSourceArgument(arg)) {
             options.source = arg;
         } else {
             ok = false;
