@@ -50,15 +50,20 @@ void DecodeUtf16LeInto(std::span<const unsigned char> bytes, std::u16string& out
         out = std::u16string(Utf16LeUnits(bytes.data()), Utf16LeUnits(bytes.data() + 2 * units));
         return;
     }
+    // A long text goes through a small buffer in slices rather than being cleared at its full
+    // size first and then overwritten.
     out.clear();
-    out.resize(units);
-    // On a little-endian host the code units already lie in the file's byte order: one copy.
-    if constexpr (std::endian::native == std::endian::little) {
-        if (units != 0) {
-            std::memcpy(out.data(), bytes.data(), 2 * units);
+    out.reserve(units);
+    std::array<char16_t, 512> slice{};
+    for (std::size_t done = 0; done < units;) {
+        const std::size_t count = std::min(slice.size(), units - done);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(slice.data(), bytes.data() + 2 * done, 2 * count);
+        } else {
+            std::copy_n(Utf16LeUnits(bytes.data() + 2 * done), count, slice.begin());
         }
-    } else {
-        std::copy(Utf16LeUnits(bytes.data()), Utf16LeUnits(bytes.data() + 2 * units), out.begin());
+        out.append(slice.data(), count);
+        done += count;
     }
 }
 
