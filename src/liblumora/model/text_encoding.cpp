@@ -38,7 +38,7 @@ class Utf16LeUnits {
     const unsigned char* at_;
 };
 
-// Up to this many units a string is built unit by unit; longer ones are filled and copied whole.
+// Up to this many units a string is built unit by unit; longer ones go through a small buffer.
 constexpr std::size_t kShortText = 64;
 
 }  // namespace
