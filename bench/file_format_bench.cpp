@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "large_application.h"
@@ -64,6 +65,37 @@ void BM_CopyFileBytes(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_CopyFileBytes)->Unit(benchmark::kMillisecond);
+
+// What any loader of this model must do besides reading bytes: allocate the same records and
+// strings, fill them from ready values and free them again. It shows how much of loading is
+// the model's own allocations rather than decoding.
+void BM_BuildLargeModel(benchmark::State& state) {
+    const lumora::CLumoraDoc& source = Large().doc;
+    for (auto _ : state) {
+        lumora::CLumoraDoc doc;
+        doc.forms.reserve(source.forms.size());
+        for (const auto& form : source.forms) {
+            auto copy = std::make_unique_for_overwrite<lumora::CLmForm>();
+            copy->caption = form->caption;
+            copy->name = form->name;
+            copy->components.reserve(form->components.size());
+            for (const auto& component : form->components) {
+                copy->components.push_back(std::make_unique<lumora::CLmComponent>(*component));
+            }
+            doc.forms.push_back(std::move(copy));
+        }
+        for (const auto& bitmap : source.bitmaps) {
+            doc.bitmaps.push_back(std::make_unique<lumora::CLmBitmap>(*bitmap));
+        }
+        for (const auto& object : source.objects) {
+            doc.objects.push_back(std::make_unique<lumora::CLmObject>(*object));
+        }
+        doc.customCode = source.customCode;
+        doc.templateText = source.templateText;
+        benchmark::DoNotOptimize(doc.forms.data());
+    }
+}
+BENCHMARK(BM_BuildLargeModel)->Unit(benchmark::kMillisecond);
 
 // Loading must grow with the file, whatever makes it large: here the number of forms.
 void BM_LoadByFormCount(benchmark::State& state) {

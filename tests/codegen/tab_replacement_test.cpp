@@ -75,5 +75,42 @@ TEST(ReplaceTabs, WorksWithoutAMessageBox) {
     EXPECT_EQ(text, u"a    b");
 }
 
+TEST(ReplaceTabsFrom, ExpandingPieceByPieceGivesTheWholeTextsResult) {
+    // A text expanded as it grows, the part before each piece already expanded, must come out as
+    // ReplaceTabs gives it at once: columns carry across the pieces' seams.
+    const std::u16string texts[] = {
+        u"ab\tc\r\n\td\te\r\nxyz\t\tw",
+        u"\t\t\t",
+        u"no tab here\r\nat all",
+        u"line one\nab\tcd\ref\tg\t",
+    };
+    for (const std::u16string& text : texts) {
+        std::u16string whole = text;
+        ReplaceTabs(whole, nullptr);
+        for (std::size_t split = 0; split <= text.size(); ++split) {
+            std::u16string built = text.substr(0, split);
+            ReplaceTabs(built, nullptr);
+            const std::size_t expanded = built.size();
+            built += text.substr(split);
+            EXPECT_EQ(ReplaceTabsFrom(built, expanded),
+                      text.find(u'\t', split) != std::u16string::npos);
+            EXPECT_EQ(ToUtf8(built), ToUtf8(whole)) << ToUtf8(text) << " split at " << split;
+        }
+    }
+}
+
+TEST(ReplaceTabs, FindsATabAfterLongRunsWithout) {
+    // Tabs that follow runs shorter and longer than the blocks the scanner tests at once.
+    for (const std::size_t run :
+         {std::size_t{63}, std::size_t{64}, std::size_t{65}, std::size_t{200}}) {
+        const std::u16string plain(run, u'x');
+        std::u16string text = plain + u"\t" + plain + u"\r\n" + plain + u"\t";
+        EXPECT_TRUE(ReplaceTabs(text, nullptr));
+        // Both tabs stand at column run.
+        const std::u16string spaces(kTabStopWidth - run % kTabStopWidth, u' ');
+        EXPECT_EQ(text, plain + spaces + plain + u"\r\n" + plain + spaces);
+    }
+}
+
 }  // namespace
 }  // namespace lumora

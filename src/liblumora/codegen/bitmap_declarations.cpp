@@ -1,13 +1,23 @@
 #include "codegen/bitmap_declarations.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "codegen/spin_text.h"
 
 namespace lumora {
 
 namespace {
+
+// The bits a row's byte (two pixels, the left one in the high nibble) gives an upper tile: bit 0
+// for the left pixel and bit 2 for the right one, each set when that pixel's value is even. The
+// lower tile's bits are these shifted up by one.
+std::uint32_t EvenPixelBits(std::uint8_t pair) {
+    const std::uint32_t inverted = ~static_cast<std::uint32_t>(pair);
+    return ((inverted >> 4) & 1u) | ((inverted & 1u) << 2);
+}
 
 // A bitmap whose fields disagree with its tile list (only a damaged file gives one) still gets
 // the layout its size promises; tiles that are not there are written clear.
@@ -20,12 +30,31 @@ const TileImage* TileAt(const CLmBitmap& bitmap, std::int64_t index) {
     return &bitmap.tiles[static_cast<std::size_t>(index)];
 }
 
-void AppendTileImage(std::u16string& out, const TileImage* upper, const TileImage* lower) {
-    for (int y = 0; y < TileImage::kSize; ++y) {
-        out += u"     long $";
-        AppendHex8(out, TilePairRow(upper, lower, y));
-        out += kLineEnd;
+// Each byte value as its two upper-case hexadecimal digits.
+constexpr std::array<std::array<char16_t, 2>, 256> kHexPairs = [] {
+    constexpr std::u16string_view kDigits = u"0123456789ABCDEF";
+    std::array<std::array<char16_t, 2>, 256> pairs{};
+    for (std::size_t b = 0; b < pairs.size(); ++b) {
+        pairs[b] = {kDigits[b >> 4], kDigits[b & 0xF]};
     }
+    return pairs;
+}();
+
+// One image's sixteen lines, formed in one buffer and appended whole.
+void AppendTileImage(std::u16string& out, const TileImage* upper, const TileImage* lower) {
+    static constexpr std::u16string_view kPrefix = u"     long $";
+    constexpr std::size_t kLineLength = kPrefix.size() + 8 + kLineEnd.size();
+    std::array<char16_t, kLineLength * TileImage::kSize> lines{};
+    char16_t* at = lines.data();
+    for (int y = 0; y < TileImage::kSize; ++y) {
+        const std::uint32_t row = TilePairRow(upper, lower, y);
+        at = std::copy(kPrefix.begin(), kPrefix.end(), at);
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            at = std::copy_n(kHexPairs[(row >> shift) & 0xFFu].data(), 2, at);
+        }
+        at = std::copy(kLineEnd.begin(), kLineEnd.end(), at);
+    }
+    out.append(lines.data(), lines.size());
 }
 
 void AppendBitmap(std::u16string& out, const CLmBitmap& bitmap) {
@@ -49,13 +78,16 @@ void AppendBitmap(std::u16string& out, const CLmBitmap& bitmap) {
 }  // namespace
 
 std::uint32_t TilePairRow(const TileImage* upper, const TileImage* lower, int y) {
+    const auto first = static_cast<std::size_t>(TileImage::ByteIndex(0, y));
     std::uint32_t row = 0;
-    for (int x = 0; x < TileImage::kSize; ++x) {
-        if (upper != nullptr && (upper->Pixel(x, y) & 1u) == 0) {
-            row |= 1u << (2 * x);
+    if (upper != nullptr) {
+        for (std::size_t i = 0; i < TileImage::kSize / 2; ++i) {
+            row |= EvenPixelBits(upper->bytes[first + i]) << (4 * i);
         }
-        if (lower != nullptr && (lower->Pixel(x, y) & 1u) == 0) {
-            row |= 1u << (2 * x + 1);
+    }
+    if (lower != nullptr) {
+        for (std::size_t i = 0; i < TileImage::kSize / 2; ++i) {
+            row |= EvenPixelBits(lower->bytes[first + i]) << (4 * i + 1);
         }
     }
     return row;

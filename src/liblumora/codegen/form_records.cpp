@@ -1,5 +1,7 @@
 #include "codegen/form_records.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -13,19 +15,28 @@ namespace {
 
 constexpr std::u16string_view kIndent = u"     ";
 
-// "     <directive> <value> '<comment>"
-void AppendValueLine(std::u16string& out, std::u16string_view directive, std::int64_t value,
-                     std::u16string_view comment) {
-    out += kIndent;
-    out += directive;
-    out.push_back(u' ');
-    AppendDecimal(out, value);
-    out += u" '";
-    out += comment;
-    out += kLineEnd;
+// "     <directive> <value> '<comment>", formed in one buffer and appended whole: a record is
+// mostly these lines. Directive and comment are literals, so their copies have a fixed size.
+template <std::size_t DirectiveSize, std::size_t CommentSize>
+void AppendValueLine(std::u16string& out, const char16_t (&directive)[DirectiveSize],
+                     std::int64_t value, const char16_t (&comment)[CommentSize]) {
+    std::array<char16_t, kIndent.size() + DirectiveSize + kMaxDecimalUnits + CommentSize +
+                             kLineEnd.size() + 2>
+        line{};
+    char16_t* at = std::copy_n(kIndent.data(), kIndent.size(), line.data());
+    at = std::copy_n(directive, DirectiveSize - 1, at);
+    *at++ = u' ';
+    at = WriteDecimal(value, at);
+    *at++ = u' ';
+    *at++ = u'\'';
+    at = std::copy_n(comment, CommentSize - 1, at);
+    at = std::copy_n(kLineEnd.data(), kLineEnd.size(), at);
+    out.append(line.data(), static_cast<std::size_t>(at - line.data()));
 }
 
-void AppendByteLine(std::u16string& out, std::int64_t value, std::u16string_view comment) {
+template <std::size_t CommentSize>
+void AppendByteLine(std::u16string& out, std::int64_t value,
+                    const char16_t (&comment)[CommentSize]) {
     AppendValueLine(out, u"byte", value, comment);
 }
 

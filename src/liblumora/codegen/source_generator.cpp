@@ -1,5 +1,8 @@
 #include "codegen/source_generator.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "codegen/bitmap_declarations.h"
 #include "codegen/color_declarations.h"
 #include "codegen/form_records.h"
@@ -79,6 +82,44 @@ void AppendLeftButtonDispatch(std::u16string& out, const CLumoraDoc& doc) {
     }
 }
 
+// At least as many units as the generated text takes in a consistent model, and not many more,
+// so that it is built in one allocation of about its size: numbers at their longest, byte
+// strings at four units a character (five for a tab), each tab of the two long texts expanded
+// in full.
+std::size_t GeneratedUnitsAtMost(const CLumoraDoc& doc) {
+    constexpr std::size_t kFixed = 4096;     // the fixed lines and the colour declarations
+    constexpr std::size_t kObject = 16;      // an extra object's line without its two names
+    constexpr std::size_t kForm = 512;       // a form's lines without its names and caption
+    constexpr std::size_t kComponent = 640;  // eleven value lines, address, dispatch and label
+    constexpr std::size_t kBitmap = 64;
+    constexpr std::size_t kTilePair = 16 * 21;  // sixteen "     long $XXXXXXXX" lines
+    const auto tabRoom = [](const std::u16string& text) {
+        return (kTabStopWidth - 1) *
+               static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\t'));
+    };
+    std::size_t n = kFixed + doc.appName.size() + doc.templateText.size() +
+                    tabRoom(doc.templateText) + doc.customCode.size() + tabRoom(doc.customCode) +
+                    doc.backgroundBitmapName.size() + doc.mainFormName.size();
+    for (const auto& object : doc.objects) {
+        n += kObject + object->name.size() + object->fileStem.size();
+    }
+    for (const auto& form : doc.forms) {
+        n += kForm + 4 * form->name.size() + 5 * form->caption.size();
+        for (const auto& c : form->components) {
+            n += kComponent + 3 * c->name.size() + 5 * c->caption.size() + c->handler.size();
+        }
+    }
+    for (const auto& bitmap : doc.bitmaps) {
+        // Rows pair up, an odd last row with a missing one. A damaged size that promises more
+        // tiles than the list holds is left to grow.
+        const std::size_t tiles = bitmap->tiles.size();
+        const std::size_t width =
+            std::min(tiles, static_cast<std::size_t>(std::max(bitmap->widthTiles, 0)));
+        n += kBitmap + 2 * bitmap->name.size() + ((tiles + width) / 2 + 1) * kTilePair;
+    }
+    return n;
+}
+
 }  // namespace
 
 std::optional<std::u16string> GenerateApplicationSource(const CLumoraDoc& doc) {
@@ -88,22 +129,37 @@ std::optional<std::u16string> GenerateApplicationSource(const CLumoraDoc& doc) {
         return std::nullopt;
     }
 
+    // Tabs are expanded part by part, while each part is still in the cache, so the finished
+    // text is never copied whole.
     std::u16string out;
-    out.reserve(doc.templateText.size() + doc.customCode.size() + 64 * 1024);
+    out.reserve(GeneratedUnitsAtMost(doc));
+    bool tabs = false;
+    std::size_t expanded = 0;
+    const auto expandTabs = [&] {
+        tabs = ReplaceTabsFrom(out, expanded) || tabs;
+        expanded = out.size();
+    };
     AppendHeader(out, doc);
     out += doc.templateText;
+    expandTabs();
     AppendShowMainForm(out, doc, *background);
     AppendExtraObjects(out, doc);
     AppendLeftButtonDispatch(out, doc);
+    expandTabs();
     out += doc.customCode;
     out += kLineEnd;
     out += kLineEnd;
     AppendColorDeclarations(out, doc.appColors);
+    expandTabs();
     for (const auto& form : doc.forms) {
         AppendFormData(out, *form);
+        expandTabs();
     }
     AppendBitmapDeclarations(out, doc.bitmaps);
-    ReplaceTabs(out, doc.Messages());
+    expandTabs();
+    if (tabs) {
+        doc.ShowMessage(kTabsReplacedMessage);
+    }
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,9 @@ inline constexpr int kTabStopWidth = 5;
 // the notice is shown once first (messages may be null). One pass over the text. Returns whether
 // any tab was replaced.
 bool ReplaceTabs(std::u16string& text, UserMessages* messages);
+
+// ReplaceTabs without the notice, for text[from..] of a text whose first `from` units hold no
+// tab: a text built piece by piece can be expanded as it grows, each piece scanned once.
+bool ReplaceTabsFrom(std::u16string& text, std::size_t from);
 
 }  // namespace lumora

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "model/text_encoding.h"
-
 namespace lumora {
 
 bool ArchiveReader::Fail(std::string reason) {
@@ -62,7 +60,7 @@ bool ArchiveReader::ReadCount(std::size_t minEntrySize, std::size_t& count) {
     return true;
 }
 
-bool ArchiveReader::ReadString(std::u16string& text) {
+bool ArchiveReader::ReadAnyString(std::u16string& text) {
     // Length forms: a byte below $FF; else $FF and a word below $FFFF; else $FF $FFFF and a
     // 32-bit length. The word $FFFE right after the first $FF marks UTF-16 text, and the
     // length follows in the same forms.
@@ -103,12 +101,16 @@ bool ArchiveReader::ReadString(std::u16string& text) {
     }
     const auto byteCount = static_cast<std::size_t>(length * unitSize);
     const auto data = bytes_.subspan(pos_, byteCount);
-    text = unitSize == 2 ? DecodeUtf16Le(data) : DecodeWindows1252(data);
+    if (unitSize == 2) {
+        DecodeUtf16LeInto(data, text);
+    } else {
+        DecodeWindows1252Into(data, text);
+    }
     pos_ += byteCount;
     return true;
 }
 
-bool ArchiveReader::ReadObjectClass(ArchiveClass expected) {
+bool ArchiveReader::ReadAnyObjectClass(ArchiveClass expected) {
     std::uint16_t tag = 0;
     if (!ReadWord(tag)) {
         return false;

@@ -7,6 +7,13 @@
 namespace lumora {
 
 void ArchiveWriter::GrowStorage(std::size_t n) {
+    // Within the reserved room the string is sized a slice at a time, so that each part is
+    // cleared just before it is written, while it is still in the cache.
+    constexpr std::size_t kSlice = 64 * 1024;
+    if (used_ + n <= bytes_.capacity()) {
+        bytes_.resize(std::min(bytes_.capacity(), used_ + std::max(n, kSlice)));
+        return;
+    }
     bytes_.resize(std::max({bytes_.size() * 2, used_ + n, std::size_t{256}}));
 }
 

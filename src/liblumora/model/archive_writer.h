@@ -16,7 +16,7 @@ namespace lumora {
 class ArchiveWriter {
   public:
     // reserve: the bytes expected, so that a large file is written into one allocation.
-    explicit ArchiveWriter(std::size_t reserve = 0) { bytes_.resize(reserve); }
+    explicit ArchiveWriter(std::size_t reserve = 0) { bytes_.reserve(reserve); }
 
     void WriteByte(std::uint8_t value) { *Grow(1) = static_cast<char>(value); }
     void WriteWord(std::uint16_t value) {
@@ -55,8 +55,8 @@ class ArchiveWriter {
     }
 
   private:
-    // Room for n more bytes: bytes_ is sized ahead of what is written, so that each write is
-    // a few stores rather than a call.
+    // Room for n more bytes: bytes_ is sized a slice ahead of what is written, so that each
+    // write is a few stores rather than a call.
     char* Grow(std::size_t n) {
         if (bytes_.size() - used_ < n) {
             GrowStorage(n);

@@ -1,5 +1,6 @@
 #include "model/document_serialize.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -92,11 +93,10 @@ void WriteList(const std::vector<std::unique_ptr<T>>& list, ArchiveClass objectC
 
 bool ReadComponent(ArchiveReader& ar, CLmComponent& c) {
     // The Number Edit limits and the Option Button group live in the trailer, not here.
-    return ar.ReadString(c.caption) && ar.ReadString(c.name) && ar.ReadInt32(c.type) &&
-           ar.ReadInt32(c.hotKeyIndex) && ar.ReadInt32(c.top) && ar.ReadInt32(c.left) &&
-           ar.ReadInt32(c.height) && ar.ReadInt32(c.width) && ar.ReadInt32(c.textColor) &&
-           ar.ReadInt32(c.borderColor) && ar.ReadInt32(c.id) && ar.ReadString(c.handler) &&
-           ar.ReadInt32(c.value);
+    return ar.ReadString(c.caption) && ar.ReadString(c.name) &&
+           ar.ReadInt32s(std::array{&c.type, &c.hotKeyIndex, &c.top, &c.left, &c.height, &c.width,
+                                    &c.textColor, &c.borderColor, &c.id}) &&
+           ar.ReadString(c.handler) && ar.ReadInt32(c.value);
 }
 
 template <typename T, typename ReadRecord>
@@ -111,7 +111,9 @@ bool ReadList(ArchiveReader& ar, ArchiveClass objectClass, std::size_t smallestE
         if (!ar.ReadObjectClass(objectClass)) {
             return false;
         }
-        auto item = std::make_unique<T>();
+        // Every field of a record has its own initializer, so the memory need not be cleared
+        // first as make_unique's value-initialization would.
+        auto item = std::make_unique_for_overwrite<T>();
         if (!readRecord(ar, *item)) {
             return false;
         }
@@ -121,10 +123,9 @@ bool ReadList(ArchiveReader& ar, ArchiveClass objectClass, std::size_t smallestE
 }
 
 bool ReadForm(ArchiveReader& ar, CLmForm& form) {
-    return ar.ReadString(form.caption) && ar.ReadString(form.name) && ar.ReadInt32(form.top) &&
-           ar.ReadInt32(form.left) && ar.ReadInt32(form.height) && ar.ReadInt32(form.width) &&
-           ar.ReadInt32(form.backgroundColor) && ar.ReadInt32(form.titleColor) &&
-           ar.ReadInt32(form.borderColor) &&
+    return ar.ReadString(form.caption) && ar.ReadString(form.name) &&
+           ar.ReadInt32s(std::array{&form.top, &form.left, &form.height, &form.width,
+                                    &form.backgroundColor, &form.titleColor, &form.borderColor}) &&
            ReadList(ar, ArchiveClass::Component, kSmallestComponent, ReadComponent,
                     form.components);
 }
@@ -143,13 +144,11 @@ bool ReadBitmap(ArchiveReader& ar, CLmBitmap& bitmap) {
     if (tileCount > ar.Remaining() / TileImage::kByteCount) {
         return ar.Fail("a tile count of " + std::to_string(tileCount) + " exceeds the data left");
     }
+    // The images lie back to back in the file as in the list: one copy for all of them.
+    static_assert(sizeof(TileImage) == TileImage::kByteCount);
     bitmap.tiles.resize(tileCount);
-    for (TileImage& tile : bitmap.tiles) {
-        if (!ar.ReadBytes(tile.bytes)) {
-            return false;
-        }
-    }
-    return true;
+    return ar.ReadBytes(std::span(reinterpret_cast<std::uint8_t*>(bitmap.tiles.data()),
+                                  tileCount * TileImage::kByteCount));
 }
 
 bool ReadObject(ArchiveReader& ar, CLmObject& object) {

@@ -1,23 +1,75 @@
 #include "model/text_encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 
 namespace lumora {
 
-// On a little-endian host the code units already lie in the file's byte order: one copy.
-std::u16string DecodeUtf16Le(std::span<const unsigned char> bytes) {
-    std::u16string text(bytes.size() / 2, u'\0');
-    if constexpr (std::endian::native == std::endian::little) {
-        if (!text.empty()) {
-            std::memcpy(text.data(), bytes.data(), 2 * text.size());
-        }
-    } else {
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            text[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-        }
+namespace {
+
+// The little-endian UTF-16 code units of a byte range, so that a string can be built from them
+// at its final size in one step, neither filled first nor copied twice.
+class Utf16LeUnits {
+  public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = char16_t;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char16_t*;
+    using reference = char16_t;
+
+    explicit Utf16LeUnits(const unsigned char* at) : at_(at) {}
+    char16_t operator*() const { return static_cast<char16_t>(at_[0] | (at_[1] << 8)); }
+    Utf16LeUnits& operator++() {
+        at_ += 2;
+        return *this;
     }
+    Utf16LeUnits operator++(int) {
+        Utf16LeUnits before = *this;
+        at_ += 2;
+        return before;
+    }
+    friend bool operator==(Utf16LeUnits, Utf16LeUnits) = default;
+
+  private:
+    const unsigned char* at_;
+};
+
+// Up to this many units a string is built unit by unit; longer ones go through a small buffer.
+constexpr std::size_t kShortText = 64;
+
+}  // namespace
+
+void DecodeUtf16LeInto(std::span<const unsigned char> bytes, std::u16string& out) {
+    const std::size_t units = bytes.size() / 2;
+    if (units <= kShortText) {
+        // Most strings of a file are names and captions: one allocation at their size.
+        out = std::u16string(Utf16LeUnits(bytes.data()), Utf16LeUnits(bytes.data() + 2 * units));
+        return;
+    }
+    // A long text goes through a small buffer in slices rather than being cleared at its full
+    // size first and then overwritten.
+    out.clear();
+    out.reserve(units);
+    std::array<char16_t, 512> slice{};
+    for (std::size_t done = 0; done < units;) {
+        const std::size_t count = std::min(slice.size(), units - done);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(slice.data(), bytes.data() + 2 * done, 2 * count);
+        } else {
+            std::copy_n(Utf16LeUnits(bytes.data() + 2 * done), count, slice.begin());
+        }
+        out.append(slice.data(), count);
+        done += count;
+    }
+}
+
+std::u16string DecodeUtf16Le(std::span<const unsigned char> bytes) {
+    std::u16string text;
+    DecodeUtf16LeInto(bytes, text);
     return text;
 }
 
@@ -135,18 +187,24 @@ std::u16string FromUtf8(std::string_view text) {
     return out;
 }
 
-std::u16string DecodeWindows1252(std::span<const unsigned char> bytes) {
+void DecodeWindows1252Into(std::span<const unsigned char> bytes, std::u16string& out) {
     // 0x80..0x9F differ from Latin-1; the five unassigned codes map to themselves.
     static constexpr std::array<char16_t, 32> kHigh = {
         0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
         0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
         0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    std::u16string out(bytes.size(), u'\0');
+    out.clear();
+    out.resize(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const unsigned char b = bytes[i];
         out[i] = (b >= 0x80 && b <= 0x9F) ? kHigh[b - 0x80] : static_cast<char16_t>(b);
     }
-    return out;
+}
+
+std::u16string DecodeWindows1252(std::span<const unsigned char> bytes) {
+    std::u16string text;
+    DecodeWindows1252Into(bytes, text);
+    return text;
 }
 
 std::u16string DecimalText(std::int64_t value) {
