@@ -302,6 +302,37 @@ TEST(GenerateApplicationSource, MissingBackgroundBitmapGeneratesNothing) {
     }
 }
 
+TEST(GenerateApplicationSource, ADamagedBitmapSizeGeneratesNothing) {
+    struct Case {
+        std::int32_t width;
+        std::int32_t height;
+        bool generated;
+    };
+    // A file may store any size beside its tiles; the text would grow with it.
+    const Case cases[] = {{64, 48, true},        {65, 48, false},        {-1, 1, false},
+                          {1, -1, false},        {0x7FFFFFFF, 2, false}, {0, 0x7FFFFFFF, false},
+                          {0x40000000, 4, false}};
+    for (const Case& c : cases) {
+        CLumoraDoc doc;
+        RecordingMessages messages;
+        doc.AttachMessages(&messages);
+        BuildSmallDesign(doc);
+        auto damaged = std::make_unique<CLmBitmap>();
+        damaged->name = u"Damaged";
+        damaged->widthTiles = c.width;
+        damaged->heightTiles = c.height;
+        damaged->tileCount = 1;
+        damaged->tiles.assign(1, ClearTile());
+        doc.bitmaps.push_back(std::move(damaged));
+        EXPECT_EQ(GenerateApplicationSource(doc).has_value(), c.generated)
+            << c.width << " x " << c.height;
+        const std::vector<std::u16string> refused{
+            u"Bitmap is larger than the screen and cannot be generated:  Damaged"};
+        EXPECT_EQ(messages.shown, c.generated ? std::vector<std::u16string>{} : refused)
+            << c.width << " x " << c.height;
+    }
+}
+
 TEST(GenerateApplicationSource, BackgroundSizeComesFromTheNamedBitmap) {
     CLumoraDoc doc;
     BuildSmallDesign(doc);

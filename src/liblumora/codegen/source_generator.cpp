@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "codegen/bitmap_declarations.h"
 #include "codegen/color_declarations.h"
@@ -13,6 +14,10 @@
 namespace lumora {
 
 namespace {
+
+// A whole screen of tiles, the largest bitmap the editor makes.
+constexpr std::int32_t kScreenColumns = 64;
+constexpr std::int32_t kScreenRows = 48;
 
 void AppendHeader(std::u16string& out, const CLumoraDoc& doc) {
     out += u"'Lumora Application: ";
@@ -127,6 +132,15 @@ std::optional<std::u16string> GenerateApplicationSource(const CLumoraDoc& doc) {
     if (background == nullptr) {
         doc.ShowMessage(std::u16string(kMissingBitmapMessage) + doc.backgroundBitmapName);
         return std::nullopt;
+    }
+    for (const auto& bitmap : doc.bitmaps) {
+        if (bitmap->widthTiles < 0 || bitmap->heightTiles < 0 ||
+            bitmap->widthTiles > kScreenColumns || bitmap->heightTiles > kScreenRows) {
+            std::u16string message(kOversizedBitmapMessage);
+            message += bitmap->name;
+            doc.ShowMessage(message);
+            return std::nullopt;
+        }
     }
 
     // Tabs are expanded part by part, while each part is still in the cache, so the finished
