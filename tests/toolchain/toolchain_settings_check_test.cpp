@@ -6,6 +6,8 @@
 
 #include <fstream>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "test_files.h"
 
@@ -13,6 +15,15 @@ namespace lumora {
 namespace {
 
 using testing::ScratchDir;
+
+// before"quoted"after, built by appending: GCC 12 raises a false -Wrestrict alarm on
+// "literal" + std::string in optimised builds.
+std::string Note(std::string_view before, std::string_view quoted, std::string_view after) {
+    std::string note;
+    note.reserve(before.size() + quoted.size() + after.size() + 2);
+    note.append(before).append(1, '"').append(quoted).append(1, '"').append(after);
+    return note;
+}
 
 class SettingsCheck : public ::testing::Test {
   protected:
@@ -47,7 +58,7 @@ TEST_F(SettingsCheck, EmptyAndSoundValuesHaveNoNote) {
                  sound.externalLoader || sound.editorFontFile);
     // A loader named with its folder is checked there, with quotes around a spaced name.
     EXPECT_FALSE(
-        Check({"", "", "", false, "\"" + Path("bin/myloader") + "\" {image}"}).externalLoader);
+        Check({"", "", "", false, Note("", Path("bin/myloader"), " {image}")}).externalLoader);
 }
 
 TEST_F(SettingsCheck, EachUnsoundValueIsNamedInItsNote) {
@@ -63,31 +74,31 @@ TEST_F(SettingsCheck, EachUnsoundValueIsNamedInItsNote) {
         {{missing, "", "", false, ""},
          "",
          &ToolchainSettingsNotes::compilerPath,
-         "There is no file \"" + missing + "\"."},
+         Note("There is no file ", missing, ".")},
         {{Path("lib"), "", "", false, ""},
          "",
          &ToolchainSettingsNotes::compilerPath,
-         "\"" + Path("lib") + "\" is a folder, not a program."},
+         Note("", Path("lib"), " is a folder, not a program.")},
         {{Path("plain.txt"), "", "", false, ""},
          "",
          &ToolchainSettingsNotes::compilerPath,
-         "\"" + Path("plain.txt") + "\" is not an executable program."},
+         Note("", Path("plain.txt"), " is not an executable program.")},
         {{"", missing, "", false, ""},
          "",
          &ToolchainSettingsNotes::libraryFolder,
-         "There is no folder \"" + missing + "\"."},
+         Note("There is no folder ", missing, ".")},
         {{"", Path("plain.txt"), "", false, ""},
          "",
          &ToolchainSettingsNotes::libraryFolder,
-         "\"" + Path("plain.txt") + "\" is not a folder."},
+         Note("", Path("plain.txt"), " is not a folder.")},
         {{"", "", missing, false, ""},
          "",
          &ToolchainSettingsNotes::serialPort,
-         "There is no port \"" + missing + "\" now: is the adapter plugged in?"},
+         Note("There is no port ", missing, " now: is the adapter plugged in?")},
         {{"", "", Path("plain.txt"), false, ""},
          "",
          &ToolchainSettingsNotes::serialPort,
-         "\"" + Path("plain.txt") + "\" is not a serial device."},
+         Note("", Path("plain.txt"), " is not a serial device.")},
         {{"", "", "", false, "noloader {image}"},
          "",
          &ToolchainSettingsNotes::externalLoader,
@@ -99,15 +110,15 @@ TEST_F(SettingsCheck, EachUnsoundValueIsNamedInItsNote) {
         {{"", "", "", false, Path("plain.txt") + " {image}"},
          "",
          &ToolchainSettingsNotes::externalLoader,
-         "\"" + Path("plain.txt") + "\" is not an executable program."},
+         Note("", Path("plain.txt"), " is not an executable program.")},
         {{},
          missing,
          &ToolchainSettingsNotes::editorFontFile,
-         "There is no file \"" + missing + "\"."},
+         Note("There is no file ", missing, ".")},
         {{},
          Path("lib"),
          &ToolchainSettingsNotes::editorFontFile,
-         "\"" + Path("lib") + "\" is not a font file."},
+         Note("", Path("lib"), " is not a font file.")},
     };
     for (const Case& c : cases) {
         const ToolchainSettingsNotes notes = Check(c.settings, c.font);
