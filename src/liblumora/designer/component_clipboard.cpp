@@ -11,6 +11,7 @@
 #include "model/archive_writer.h"
 #include "model/component_type.h"
 #include "model/document.h"
+#include "model/document_serialize.h"
 #include "model/records.h"
 #include "model/text_encoding.h"
 #include "properties/property_rules.h"
@@ -76,20 +77,8 @@ void StepAwayFromCopies(const CLmForm& form, CLmComponent& c) {
 ComponentClip CopyComponent(const CLmComponent& c) {
     ArchiveWriter ar;
     ar.WriteBytes(std::span(reinterpret_cast<const std::uint8_t*>(kTag), sizeof kTag));
-    // The fields in the order of the component's record in the file.
-    ar.WriteString(c.caption);
-    ar.WriteString(c.name);
-    ar.WriteInt32(c.type);
-    ar.WriteInt32(c.hotKeyIndex);
-    ar.WriteInt32(c.top);
-    ar.WriteInt32(c.left);
-    ar.WriteInt32(c.height);
-    ar.WriteInt32(c.width);
-    ar.WriteInt32(c.textColor);
-    ar.WriteInt32(c.borderColor);
-    ar.WriteInt32(c.id);
-    ar.WriteString(c.handler);
-    ar.WriteInt32(c.value);
+    WriteComponentRecord(c, ar);
+    // The fields the file keeps in its trailer.
     ar.WriteInt32(c.maxValue);
     ar.WriteInt32(c.minValue);
     ar.WriteInt32(c.group);
@@ -114,12 +103,8 @@ std::optional<CLmComponent> ReadComponentClip(std::string_view record) {
     ArchiveReader ar(std::span(reinterpret_cast<const unsigned char*>(record.data()) + sizeof kTag,
                                record.size() - sizeof kTag));
     CLmComponent c;
-    const bool read = ar.ReadString(c.caption) && ar.ReadString(c.name) && ar.ReadInt32(c.type) &&
-                      ar.ReadInt32(c.hotKeyIndex) && ar.ReadInt32(c.top) && ar.ReadInt32(c.left) &&
-                      ar.ReadInt32(c.height) && ar.ReadInt32(c.width) &&
-                      ar.ReadInt32(c.textColor) && ar.ReadInt32(c.borderColor) &&
-                      ar.ReadInt32(c.id) && ar.ReadString(c.handler) && ar.ReadInt32(c.value) &&
-                      ar.ReadInt32(c.maxValue) && ar.ReadInt32(c.minValue) && ar.ReadInt32(c.group);
+    const bool read = ReadComponentRecord(ar, c) && ar.ReadInt32(c.maxValue) &&
+                      ar.ReadInt32(c.minValue) && ar.ReadInt32(c.group);
     if (!read || ar.Remaining() != 0 || !Plausible(c)) {
         return std::nullopt;
     }

@@ -25,7 +25,9 @@ constexpr std::size_t kSmallestComponent = kClassWordSize + 3 * kShortestString 
 constexpr std::size_t kSmallestBitmap = kClassWordSize + kShortestString + 5 * kInt32Size;
 constexpr std::size_t kSmallestObject = kClassWordSize + 5 * kShortestString + kInt32Size;
 
-void WriteComponent(const CLmComponent& c, ArchiveWriter& ar) {
+}  // namespace
+
+void WriteComponentRecord(const CLmComponent& c, ArchiveWriter& ar) {
     ar.WriteString(c.caption);
     ar.WriteString(c.name);
     ar.WriteInt32(c.type);
@@ -41,6 +43,16 @@ void WriteComponent(const CLmComponent& c, ArchiveWriter& ar) {
     ar.WriteInt32(c.value);
 }
 
+bool ReadComponentRecord(ArchiveReader& ar, CLmComponent& c) {
+    // The Number Edit limits and the Option Button group live in the trailer, not here.
+    return ar.ReadString(c.caption) && ar.ReadString(c.name) &&
+           ar.ReadInt32s(std::array{&c.type, &c.hotKeyIndex, &c.top, &c.left, &c.height, &c.width,
+                                    &c.textColor, &c.borderColor, &c.id}) &&
+           ar.ReadString(c.handler) && ar.ReadInt32(c.value);
+}
+
+namespace {
+
 void WriteForm(const CLmForm& form, ArchiveWriter& ar) {
     ar.WriteString(form.caption);
     ar.WriteString(form.name);
@@ -54,7 +66,7 @@ void WriteForm(const CLmForm& form, ArchiveWriter& ar) {
     ar.WriteCount(form.components.size());
     for (const auto& component : form.components) {
         ar.WriteObjectClass(ArchiveClass::Component);
-        WriteComponent(*component, ar);
+        WriteComponentRecord(*component, ar);
     }
 }
 
@@ -91,14 +103,6 @@ void WriteList(const std::vector<std::unique_ptr<T>>& list, ArchiveClass objectC
     }
 }
 
-bool ReadComponent(ArchiveReader& ar, CLmComponent& c) {
-    // The Number Edit limits and the Option Button group live in the trailer, not here.
-    return ar.ReadString(c.caption) && ar.ReadString(c.name) &&
-           ar.ReadInt32s(std::array{&c.type, &c.hotKeyIndex, &c.top, &c.left, &c.height, &c.width,
-                                    &c.textColor, &c.borderColor, &c.id}) &&
-           ar.ReadString(c.handler) && ar.ReadInt32(c.value);
-}
-
 template <typename T, typename ReadRecord>
 bool ReadList(ArchiveReader& ar, ArchiveClass objectClass, std::size_t smallestEntry,
               ReadRecord readRecord, std::vector<std::unique_ptr<T>>& list) {
@@ -126,7 +130,7 @@ bool ReadForm(ArchiveReader& ar, CLmForm& form) {
     return ar.ReadString(form.caption) && ar.ReadString(form.name) &&
            ar.ReadInt32s(std::array{&form.top, &form.left, &form.height, &form.width,
                                     &form.backgroundColor, &form.titleColor, &form.borderColor}) &&
-           ReadList(ar, ArchiveClass::Component, kSmallestComponent, ReadComponent,
+           ReadList(ar, ArchiveClass::Component, kSmallestComponent, ReadComponentRecord,
                     form.components);
 }
 

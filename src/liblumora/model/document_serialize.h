@@ -10,7 +10,9 @@
 
 namespace lumora {
 
+class ArchiveWriter;
 class CLumoraDoc;
+struct CLmComponent;
 
 // The bytes of the document's ".lmd" file, exactly as saving writes them: the document's
 // records, then the value-limits trailer.
@@ -28,5 +30,10 @@ std::optional<FormatError> ReadDocument(std::span<const unsigned char> bytes, CL
                                         ValueLimitsTrailer* trailer = nullptr);
 std::optional<FormatError> ReadDocument(std::string_view bytes, CLumoraDoc& doc,
                                         ValueLimitsTrailer* trailer = nullptr);
+
+// One component's record as the file holds it (its Number Edit limits and Option Button group
+// are not part of it); the clipboard carries components in the same form.
+void WriteComponentRecord(const CLmComponent& c, ArchiveWriter& ar);
+bool ReadComponentRecord(ArchiveReader& ar, CLmComponent& c);
 
 }  // namespace lumora
