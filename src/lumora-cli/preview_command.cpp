@@ -1,4 +1,3 @@
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -7,6 +6,7 @@
 #include "command.h"
 #include "command_document.h"
 #include "design_source.h"
+#include "model/document_file.h"
 #include "model/text_encoding.h"
 #include "png_writer.h"
 #include "preview/preview_script.h"
@@ -78,18 +78,10 @@ std::optional<Options> ParseOptions(std::span<const std::string> args, std::ostr
 
 // At most one byte more than a script may hold, so that a longer file is refused, not cut.
 std::optional<std::string> ReadScriptFile(const std::string& path, std::ostream& err) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = ReadFileBytes(path, kMaxScriptBytes);
+    if (!text) {
         err << "lumora-cli preview: cannot read '" << path << "'\n";
-        return std::nullopt;
     }
-    std::string text(kMaxScriptBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        err << "lumora-cli preview: cannot read '" << path << "'\n";
-        return std::nullopt;
-    }
-    text.resize(static_cast<std::size_t>(in.gcount()));
     return text;
 }
 

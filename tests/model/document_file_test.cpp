@@ -162,5 +162,28 @@ TEST_F(DocumentFile, AFileThatCannotBeReadLeavesTheDocumentAsItWas) {
     }
 }
 
+TEST(ReadFileBytes, ALimitStopsOneByteAfterIt) {
+    testing::ScratchDir dir;
+    const fs::path path = dir / "bytes";
+    // Longer than one read chunk, so the cut can fall inside a later chunk.
+    std::string bytes(200 * 1024, 'a');
+    for (std::size_t i = 0; i < bytes.size(); i += 7) {
+        bytes[i] = static_cast<char>('0' + i % 10);
+    }
+    WriteAll(path, bytes);
+    const struct {
+        std::size_t limit;
+        std::size_t expected;
+    } cases[] = {{0, 1}, {10, 11}, {70'000, 70'001}, {bytes.size() - 1, bytes.size()},
+                 {bytes.size(), bytes.size()}, {bytes.size() + 5, bytes.size()}};
+    for (const auto& c : cases) {
+        const std::optional<std::string> read = ReadFileBytes(path, c.limit);
+        ASSERT_TRUE(read.has_value()) << c.limit;
+        EXPECT_EQ(*read, bytes.substr(0, c.expected)) << c.limit;
+    }
+    EXPECT_EQ(ReadFileBytes(path), bytes);
+    EXPECT_FALSE(ReadFileBytes(dir / "missing", 10).has_value());
+}
+
 }  // namespace
 }  // namespace lumora

@@ -1,5 +1,6 @@
 #include "model/document_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -40,7 +41,7 @@ FileHandle CreateFreshFile(const std::filesystem::path& target, std::filesystem:
 
 }  // namespace
 
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, std::size_t limit) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         return std::nullopt;
@@ -52,8 +53,9 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
     // Read in chunks: the size of a pipe or a device is not known in advance.
     std::string bytes;
     char chunk[64 * 1024];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+    while (bytes.size() <= limit && (in.read(chunk, sizeof chunk) || in.gcount() > 0)) {
+        const auto got = static_cast<std::size_t>(in.gcount());
+        bytes.append(chunk, std::min(got, limit + 1 - bytes.size()));
     }
     if (in.bad()) {
         return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -14,8 +15,10 @@ inline constexpr std::u16string_view kUnexpectedFileFormatMessage = u"Unexpected
 inline constexpr std::u16string_view kFailedToOpenMessage = u"Failed to open document.";
 inline constexpr std::u16string_view kFailedToSaveMessage = u"Failed to save document.";
 
-// The whole file, or nothing when it cannot be read.
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
+// The whole file, or nothing when it cannot be read. Reading stops after limit + 1 bytes, so a
+// file longer than the limit shows as longer without being read whole.
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path,
+                                         std::size_t limit = std::string::npos - 1);
 
 // Writes the bytes to a new file beside the target and renames it over the target, so the
 // previous file is either kept whole or replaced whole. False when anything fails; the

@@ -1,9 +1,8 @@
 #include "toolchain/spin_object_file.h"
 
-#include <fstream>
 #include <system_error>
-#include <vector>
 
+#include "model/document_file.h"
 #include "model/text_encoding.h"
 
 namespace lumora {
@@ -93,26 +92,17 @@ SpinFileText ReadSpinObjectFile(const std::filesystem::path& path) {
         result.status = SpinFileStatus::TooLarge;
         return result;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Read with a cap too, in case the file grew since its size was taken.
+    const std::optional<std::string> bytes = ReadFileBytes(path, kMaxSpinObjectFileBytes);
+    if (!bytes) {
         return result;
     }
-    // Read to the end with a cap, in case the file grew since its size was taken.
-    std::vector<unsigned char> bytes;
-    bytes.reserve(static_cast<std::size_t>(size));
-    char buffer[8192];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        const auto got = static_cast<std::size_t>(in.gcount());
-        if (bytes.size() + got > kMaxSpinObjectFileBytes) {
-            result.status = SpinFileStatus::TooLarge;
-            return result;
-        }
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    }
-    if (in.bad()) {
+    if (bytes->size() > kMaxSpinObjectFileBytes) {
+        result.status = SpinFileStatus::TooLarge;
         return result;
     }
-    result.code = DecodeSpinObjectBytes(bytes);
+    result.code = DecodeSpinObjectBytes(
+        std::span(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()));
     result.status = SpinFileStatus::Read;
     return result;
 }
