@@ -13,6 +13,7 @@
 #include "stream_output.h"
 #include "toolchain/app_build.h"
 #include "toolchain/propellent_library.h"
+#include "toolchain/stand_in_drivers.h"
 
 namespace lumora::cli {
 
@@ -31,13 +32,15 @@ struct BuildOptions {
     std::optional<std::string> imageOut;
 };
 
-// Progress lines go to stdout, the lines that report a failure to stderr.
+// Progress lines go to stdout; warnings, the lines that report a failure and all that follows
+// one (where the error lies) to stderr.
 class BuildOutput : public OutputSink {
   public:
     BuildOutput(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
     void ClearOutput() override {}
     void AddOutputLine(std::u16string_view line) override {
-        (IsFailureLine(line) ? err_ : out_) << ToUtf8(line) << '\n';
+        failed_ = failed_ || IsFailureLine(line);
+        (failed_ || IsWarningLine(line) ? err_ : out_) << ToUtf8(line) << '\n';
     }
     void ScrollOutputToEnd() override {}
 
@@ -53,8 +56,12 @@ class BuildOutput : public OutputSink {
         }
         return false;
     }
+    static bool IsWarningLine(std::u16string_view line) {
+        return line.starts_with(u"Warning: ") || line == kStandInDriversWarning;
+    }
     std::ostream& out_;
     std::ostream& err_;
+    bool failed_ = false;
 };
 
 bool TakeValue(std::span<const std::string> args, std::size_t& i,
@@ -123,7 +130,7 @@ int RunBuild(std::span<const std::string> args, CommandIo& io) {
         return kExitRefused;
     }
 
-    const AppBuild build(doc.appName, *source, doc.objects);
+    const AppBuild build(doc, *source);
     BuildOutput output(io.out, io.err);
     StreamMessages messages(io.err);
     const std::optional<std::filesystem::path> libraryPath =

@@ -72,6 +72,10 @@ PROPELLENT_EXPORT int32_t SaveImage(const char* path) {
     return Session()->SaveImage(path) ? 1 : 0;
 }
 
+PROPELLENT_EXPORT int32_t GetImageStart(uint8_t* buffer, int32_t size) {
+    return Session()->ImageStart(buffer, size);
+}
+
 PROPELLENT_EXPORT const char* DescribeCompiler(void) {
     return Session()->DescribeCompiler();
 }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -210,17 +211,17 @@ const PropellentError* PropellentSession::CompileSource(const char* sourcePathTe
 
     const CompilerSearch search = Search();
     if (!search.compiler) {
-        return Fail(sourcePath, 0, 0, search.problem);
+        return Fail({}, 0, 0, search.problem);
     }
     const FoundCompiler& compiler = *search.compiler;
 
     const WorkDirectory work(TemporaryParent());
     if (work.Path().empty()) {
-        return Fail(sourcePath, 0, 0, "Cannot create a working directory for the compiler.");
+        return Fail({}, 0, 0, "Cannot create a working directory for the compiler.");
     }
     for (const auto& [name, bytes] : files) {
         if (!WriteWhole(work.Path() + "/" + name, CompilerReadableBytes(bytes))) {
-            return Fail(sourcePath, 0, 0, "Cannot prepare " + name + " for the compiler.");
+            return Fail({}, 0, 0, "Cannot prepare " + name + " for the compiler.");
         }
     }
 
@@ -235,8 +236,7 @@ const PropellentError* PropellentSession::CompileSource(const char* sourcePathTe
     const std::string compilerName = BaseName(compiler.path);
     switch (run.end) {
         case ProcessResult::End::kNotStarted:
-            return Fail(sourcePath, 0, 0,
-                        "The Spin compiler " + compiler.path + " could not be started.");
+            return Fail({}, 0, 0, "The Spin compiler " + compiler.path + " could not be started.");
         case ProcessResult::End::kTimedOut:
             return Fail(sourcePath, 0, 0,
                         "The Spin compiler " + compilerName + " did not finish within " +
@@ -386,6 +386,15 @@ const char* PropellentSession::SerialPorts() {
 
 std::int64_t PropellentSession::ImageSize() const {
     return image_ ? static_cast<std::int64_t>(image_->size()) : -1;
+}
+
+std::int32_t PropellentSession::ImageStart(std::uint8_t* buffer, std::int32_t size) const {
+    if (!image_ || buffer == nullptr || size < 0) {
+        return -1;
+    }
+    const std::size_t count = std::min(image_->size(), static_cast<std::size_t>(size));
+    std::copy_n(image_->begin(), count, buffer);
+    return static_cast<std::int32_t>(count);
 }
 
 bool PropellentSession::SaveImage(const char* path) const {

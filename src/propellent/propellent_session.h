@@ -50,6 +50,8 @@ class PropellentSession {
     const char* SerialPorts();
     std::int64_t ImageSize() const;
     bool SaveImage(const char* path) const;
+    // Copies up to size bytes of the kept image; how many, or -1 without an image.
+    std::int32_t ImageStart(std::uint8_t* buffer, std::int32_t size) const;
     const char* DescribeCompiler();
 
   private:

@@ -175,7 +175,8 @@ TEST_F(SessionTest, NoCompilerOrAMissingNamedOneSaysWhatToDo) {
     PropellentSession none(options_);
     const PropellentError* error = none.CompileSource(source_.c_str());
     ASSERT_NE(error, nullptr);
-    EXPECT_EQ(error->file, source_);
+    // No source file is at fault, so the record names none.
+    EXPECT_STREQ(error->file, "");
     EXPECT_EQ(std::string(error->message)
                   .rfind("No Spin compiler found. Install OpenSpin or "
                          "FlexSpin",
@@ -191,9 +192,13 @@ TEST_F(SessionTest, NoCompilerOrAMissingNamedOneSaysWhatToDo) {
                  "The compiler named in the toolchain settings, \"/nowhere/openspin\", is not an "
                  "executable file.");
 
-    error = named.CompileSource((scratch_ / "build" / "Gone.spin").c_str());
+    EXPECT_STREQ(error->file, "");
+
+    const std::string gone = (scratch_ / "build" / "Gone.spin").string();
+    error = named.CompileSource(gone.c_str());
     ASSERT_NE(error, nullptr);
     EXPECT_STREQ(error->message, "Cannot read the source file.");
+    EXPECT_EQ(error->file, gone);
 }
 
 TEST(CompilerLocator, SettingThenVariableThenOpenSpinThenFlexSpinOnPath) {

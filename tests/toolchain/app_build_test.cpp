@@ -14,6 +14,7 @@
 #include "model/text_encoding.h"
 #include "recording_messages.h"
 #include "test_files.h"
+#include "toolchain/stand_in_drivers.h"
 
 namespace lumora {
 namespace {
@@ -82,6 +83,7 @@ TEST_F(AppBuildTest, ProgrammingWritesCompilesDownloadsAndRemovesEverything) {
                                   "Creating output files in temp directory.",
                                   "Invoking Propellent to compile and program Prop.",
                                   "Propellent compilation successful.",
+                                  ToUtf8(kStandInDriversWarning),
                                   "Download to Propeller RAM complete.",
                                   "<scroll>",
                               }));
@@ -202,25 +204,40 @@ INSTANTIATE_TEST_SUITE_P(
                     std::nullopt,
                     ProgramOutcome::kCompileFailed,
                     Then({"Error in file: <source>", "Error: Expected an instruction or variable",
-                          "Problem String: foo", "<scroll>"}),
+                          "Problem String: foo",
+                          "Untitled.spin(2:9) : error : Expected an instruction or variable",
+                          "        foo(", "In generated text (read only).", "<scroll>"}),
                     {},
                     kCompileCalls},
-        FailureCase{"ErrorInAnObject",
-                    PropellentLoadStatus::kLoaded,
-                    CompileError{"/elsewhere/mouse.spin", 0, 4, "Undefined symbol"},
-                    std::nullopt,
-                    ProgramOutcome::kCompileFailed,
-                    Then({"Error in file: /elsewhere/mouse.spin", "Error: Undefined symbol",
-                          "Problem String: With object.", "<scroll>"}),
-                    {},
-                    kCompileCalls},
+        FailureCase{
+            "ErrorInAnObject",
+            PropellentLoadStatus::kLoaded,
+            CompileError{"/elsewhere/mouse.spin", 0, 4, "Undefined symbol"},
+            std::nullopt,
+            ProgramOutcome::kCompileFailed,
+            Then({"Error in file: /elsewhere/mouse.spin", "Error: Undefined symbol",
+                  "Problem String: With object.", "mouse.spin(1:1) : error : Undefined symbol",
+                  "'' mouse: interface stand-in.", "In the driver object mouse (read only).",
+                  "<scroll>"}),
+            {},
+            kCompileCalls},
         FailureCase{"StartPastTheEnd",
                     PropellentLoadStatus::kLoaded,
                     CompileError{"<source>", 500, 3, "Expected \"}\""},
                     std::nullopt,
                     ProgramOutcome::kCompileFailed,
                     Then({"Error in file: <source>", "Error: Expected \"}\"",
-                          "Problem String: ", "<scroll>"}),
+                          "Problem String: ", "Untitled.spin(3:1) : error : Expected \"}\"", "",
+                          "In generated text (read only).", "<scroll>"}),
+                    {},
+                    kCompileCalls},
+        // Without a compiler no file is at fault: neither a file nor an empty problem is shown.
+        FailureCase{"NoCompiler",
+                    PropellentLoadStatus::kLoaded,
+                    CompileError{"", 0, 0, "No Spin compiler found. Install OpenSpin."},
+                    std::nullopt,
+                    ProgramOutcome::kCompileFailed,
+                    Then({"Error: No Spin compiler found. Install OpenSpin.", "<scroll>"}),
                     {},
                     kCompileCalls},
         FailureCase{"DownloadFails",
@@ -228,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                     std::nullopt,
                     std::string("No Propeller found on /dev/ttyUSB0."),
                     ProgramOutcome::kDownloadFailed,
-                    Then({"Propellent compilation successful.",
+                    Then({"Propellent compilation successful.", ToUtf8(kStandInDriversWarning),
                           "Download to Propeller RAM failed: No Propeller found on /dev/ttyUSB0.",
                           "<scroll>"}),
                     {},
@@ -384,9 +401,82 @@ TEST_F(AppBuildTest, CompileOnlyKeepsTheImageAndNeverDownloads) {
     result = Program(Build(), options);
     EXPECT_EQ(result.outcome, ProgramOutcome::kImageNotSaved);
     EXPECT_FALSE(result.Succeeded());
-    EXPECT_EQ(output_.events[3],
+    EXPECT_EQ(output_.events[4],
               "Could not save the program image to " + (scratch_ / "app.binary").string() + ".");
     EXPECT_EQ(std::count(script_.calls.begin(), script_.calls.end(), "Download"), 0);
+}
+
+}  // namespace
+}  // namespace lumora
+
+namespace lumora {
+namespace {
+
+// Variables at $4000, the stack from $7C10: 254 longs left for it.
+const std::vector<std::uint8_t> kCrowdedImage = {0,    0,    0,    0,    0,    0, 0x10, 0,
+                                                 0x00, 0x40, 0x10, 0x7C, 0x18, 0, 0x14, 0x7C};
+
+TEST_F(AppBuildTest, TheFiguresAndTheStandInWarningFollowASuccessfulCompile) {
+    script_.image = kCrowdedImage;
+    ProgramOptions options;
+    options.download = false;
+    const ProgramResult result = Program(Build(), options);
+    ASSERT_TRUE(result.ramFigures.has_value());
+    EXPECT_EQ(*result.ramFigures, (HubRamFigures{4096, 3842, 254}));
+    ASSERT_EQ(output_.events.size(), 7u);
+    EXPECT_EQ(output_.events[3],
+              "Program: 4096 longs  Variables: 3842 longs  Free for stack: "
+              "254 longs");
+    EXPECT_EQ(output_.events[4].rfind("Warning: only 254 longs are free for the stack", 0), 0u);
+    EXPECT_EQ(output_.events[5], ToUtf8(kStandInDriversWarning));
+
+    // The library's drivers: no warning.
+    for (auto& object : doc_.objects) {
+        if (object->resourceId != 0) {
+            object->code = u"PUB start\r\n";
+        }
+    }
+    output_.events.clear();
+    Program(Build(), options);
+    EXPECT_EQ(
+        std::count(output_.events.begin(), output_.events.end(), ToUtf8(kStandInDriversWarning)),
+        0);
+}
+
+TEST_F(AppBuildTest, LoadingStandInsIsAskedAndNoStopsBeforeTheDownload) {
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        script_.calls.clear();
+        int asked = 0;
+        ProgramOptions options;
+        options.confirmStandInLoad = [&] {
+            ++asked;
+            return yes;
+        };
+        const ProgramResult result = Program(Build(), options);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(result.outcome,
+                  yes ? ProgramOutcome::kDownloaded : ProgramOutcome::kLoadDeclined);
+        EXPECT_EQ(std::count(script_.calls.begin(), script_.calls.end(), "Download"), yes ? 1 : 0);
+    }
+    // Compile only loads nothing, so nothing is asked.
+    int asked = 0;
+    ProgramOptions compileOnly;
+    compileOnly.download = false;
+    compileOnly.confirmStandInLoad = [&] { return ++asked, false; };
+    EXPECT_EQ(Program(Build(), compileOnly).outcome, ProgramOutcome::kCompiled);
+    EXPECT_EQ(asked, 0);
+}
+
+TEST(StandInLoadConsent, AskedUntilTheAnswerIsYes) {
+    StandInLoadConsent consent;
+    std::vector<bool> answers = {false, true, false};
+    int asked = 0;
+    const auto ask = [&] { return answers[static_cast<std::size_t>(asked++)]; };
+    EXPECT_FALSE(consent.Allow(ask));
+    EXPECT_TRUE(consent.Allow(ask));
+    EXPECT_TRUE(consent.Allow(ask));
+    EXPECT_EQ(asked, 2);
 }
 
 }  // namespace

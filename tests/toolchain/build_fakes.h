@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -37,6 +39,7 @@ struct FakePropellentScript {
     std::optional<std::string> downloadFailure;
     std::vector<std::string> downloadNotes;
     bool saveImageWorks = true;
+    std::vector<std::uint8_t> image;  // what ImageStart hands out
     std::string compilerDescription;
     std::vector<std::string> serialPorts;
 
@@ -90,6 +93,10 @@ class FakePropellent : public PropellentApi {
     bool SaveImage(const std::filesystem::path& path) override {
         script_.calls.push_back("SaveImage(" + path.filename().string() + ")");
         return script_.saveImageWorks;
+    }
+    std::vector<std::uint8_t> ImageStart(std::size_t bytes) override {
+        return {script_.image.begin(), script_.image.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                                   bytes, script_.image.size()))};
     }
     void FinalizePropellent() override { script_.calls.push_back("Finalize"); }
 

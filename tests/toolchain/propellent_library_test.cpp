@@ -11,9 +11,11 @@
 #include "fake_compiler.h"
 #include "model/document.h"
 #include "model/new_application.h"
+#include "model/text_encoding.h"
 #include "recording_messages.h"
 #include "test_files.h"
 #include "toolchain/app_build.h"
+#include "toolchain/stand_in_drivers.h"
 
 namespace lumora {
 namespace {
@@ -47,7 +49,10 @@ class ScopedVariable {
 TEST(PropellentLibrary, TheBuiltLibraryCompilesThroughAFakeCompilerAndSaysItDidNotLoad) {
     ScratchDir dir;
     const auto compiler =
-        testing::WriteFakeCompiler(dir / "openspin", testing::SucceedingCompilerBody(100));
+        testing::WriteFakeCompiler(dir / "openspin",
+                                   // A header with the variables at $20 and the stack at $30.
+                                   "printf '\\0\\0\\0\\0\\0\\0\\20\\0\\40\\0\\60\\0' > \"$out\"\n"
+                                   "head -c 88 /dev/zero >> \"$out\"\nexit 0");
     ScopedVariable variable("LUMORA_SPIN_COMPILER", compiler.string());
 
     CLumoraDoc doc;
@@ -65,9 +70,12 @@ TEST(PropellentLibrary, TheBuiltLibraryCompilesThroughAFakeCompilerAndSaysItDidN
     EXPECT_EQ(result.outcome, ProgramOutcome::kDownloadFailed);
     EXPECT_EQ(result.imageSize, 100);
     EXPECT_EQ(testing::ReadWholeFile(dir / "app.binary").size(), 100u);
-    ASSERT_EQ(output.events.size(), 5u);
+    ASSERT_EQ(output.events.size(), 7u);
     EXPECT_EQ(output.events[2], "Propellent compilation successful.");
-    EXPECT_EQ(output.events[3].rfind("Download to Propeller RAM failed: ", 0), 0u);
+    // The figures come from the image's header, handed over by the library.
+    EXPECT_EQ(output.events[3], "Program: 8 longs  Variables: 2 longs  Free for stack: 8182 longs");
+    EXPECT_EQ(output.events[4], ToUtf8(kStandInDriversWarning));
+    EXPECT_EQ(output.events[5].rfind("Download to Propeller RAM failed: ", 0), 0u);
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(std::filesystem::is_empty(dir / "tmp"));
 }

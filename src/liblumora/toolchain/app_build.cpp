@@ -1,11 +1,16 @@
 #include "toolchain/app_build.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "model/document.h"
 #include "model/output_sink.h"
 #include "model/records.h"
 #include "model/text_encoding.h"
 #include "model/user_messages.h"
+#include "toolchain/app_objects.h"
+#include "toolchain/compile_error_place.h"
+#include "toolchain/stand_in_drivers.h"
 
 namespace lumora {
 
@@ -26,7 +31,59 @@ AppBuild::AppBuild(std::u16string appName, std::u16string code,
     : appName_(std::move(appName)), code_(std::move(code)) {
     objects_.reserve(objects.size());
     for (const auto& object : objects) {
-        objects_.push_back({object->fileStem, object->code});
+        objects_.push_back({object->fileStem, object->code, object->name, IsRequiredObject(*object),
+                            IsStandInDriver(*object)});
+    }
+}
+
+AppBuild::AppBuild(const CLumoraDoc& doc, std::u16string code)
+    : AppBuild(doc.appName, std::move(code), doc.objects) {
+    customCode_ = doc.customCode;
+    designTexts_ = CollectDesignItemTexts(doc);
+}
+
+bool AppBuild::CarriesStandInDrivers() const {
+    return std::any_of(objects_.begin(), objects_.end(),
+                       [](const BuildObjectFile& object) { return object.standIn; });
+}
+
+void AppBuild::ReportCompiled(OutputSink& output, PropellentApi& api, ProgramResult& result) const {
+    output.AddOutputLine(u"Propellent compilation successful.");
+    result.imageSize = api.ImageSize();
+    result.outcome = ProgramOutcome::kCompiled;
+    result.ramFigures = ReadHubRamFigures(api.ImageStart(kHubRamHeaderBytes));
+    if (result.ramFigures) {
+        output.AddOutputLine(HubRamLine(*result.ramFigures));
+        if (const std::optional<std::u16string> warning = StackWarningLine(*result.ramFigures)) {
+            output.AddOutputLine(*warning);
+        }
+    }
+    if (CarriesStandInDrivers()) {
+        output.AddOutputLine(kStandInDriversWarning);
+    }
+}
+
+void AppBuild::ReportError(OutputSink& output, const std::string& sourcePath,
+                           ProgramResult& result) const {
+    const CompileError& error = *result.error;
+    result.outcome = ProgramOutcome::kCompileFailed;
+    if (error.file.empty()) {
+        // Not about any source file (no compiler, say): the message alone tells it.
+        output.AddOutputLine(u"Error: " + FromUtf8(error.message));
+        return;
+    }
+    output.AddOutputLine(u"Error in file: " + FromUtf8(error.file));
+    output.AddOutputLine(u"Error: " + FromUtf8(error.message));
+    const std::u16string problem = error.file == sourcePath
+                                       ? ProblemText(code_, error.start, error.length)
+                                       : std::u16string(u"With object.");
+    output.AddOutputLine(u"Problem String: " + problem);
+    result.errorPlace = LocateCompileError(error, *this);
+    if (result.errorPlace) {
+        for (const std::u16string& line :
+             ErrorPlaceLines(*result.errorPlace, FromUtf8(error.message))) {
+            output.AddOutputLine(line);
+        }
     }
 }
 
@@ -99,13 +156,15 @@ ProgramResult AppBuild::ProgramPropellerRam(BuildSeams& seams,
     api.ApplySettings(options.settings);
     result.error = api.CompileSource(sourcePath);
     if (!result.error) {
-        output.AddOutputLine(u"Propellent compilation successful.");
-        result.imageSize = api.ImageSize();
-        result.outcome = ProgramOutcome::kCompiled;
+        ReportCompiled(output, api, result);
         if (options.imageOut && !api.SaveImage(*options.imageOut)) {
             output.AddOutputLine(u"Could not save the program image to " +
                                  FromUtf8(options.imageOut->string()) + u".");
             result.outcome = ProgramOutcome::kImageNotSaved;
+        } else if (options.download && CarriesStandInDrivers() && options.confirmStandInLoad &&
+                   !options.confirmStandInLoad()) {
+            output.AddOutputLine(u"Not loaded: the program carries stand-in drivers.");
+            result.outcome = ProgramOutcome::kLoadDeclined;
         } else if (options.download) {
             // Reported done only once the library says the chip confirmed the load.
             const std::optional<std::string> failure = api.DownloadToPropeller();
@@ -124,14 +183,7 @@ ProgramResult AppBuild::ProgramPropellerRam(BuildSeams& seams,
             }
         }
     } else {
-        const CompileError& error = *result.error;
-        output.AddOutputLine(u"Error in file: " + FromUtf8(error.file));
-        output.AddOutputLine(u"Error: " + FromUtf8(error.message));
-        const std::u16string problem = error.file == sourcePath
-                                           ? ProblemText(code_, error.start, error.length)
-                                           : std::u16string(u"With object.");
-        output.AddOutputLine(u"Problem String: " + problem);
-        result.outcome = ProgramOutcome::kCompileFailed;
+        ReportError(output, sourcePath, result);
     }
     api.FinalizePropellent();
     loaded.api.reset();

@@ -8,11 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include <functional>
+
 #include "toolchain/action_directory.h"
+#include "toolchain/error_place.h"
+#include "toolchain/hub_ram_figures.h"
 #include "toolchain/propellent_api.h"
 
 namespace lumora {
 
+class CLumoraDoc;
 struct CLmObject;
 class OutputSink;
 class UserMessages;
@@ -38,6 +43,9 @@ struct ProgramOptions {
     ToolchainSettings settings;
     bool download = true;                           // false: compile only
     std::optional<std::filesystem::path> imageOut;  // where to save the compiled image
+    // Asked before a program with stand-in drivers is loaded; false stops the action. Unset:
+    // loaded without asking (the warning line is in the Output pane either way).
+    std::function<bool()> confirmStandInLoad;
 };
 
 enum class ProgramOutcome {
@@ -50,12 +58,15 @@ enum class ProgramOutcome {
     kDownloaded,
     kDownloadFailed,
     kImageNotSaved,
+    kLoadDeclined,  // the user chose not to load a program with stand-in drivers
 };
 
 struct ProgramResult {
     ProgramOutcome outcome = ProgramOutcome::kNoDirectory;
     std::optional<std::int64_t> imageSize;
     std::optional<CompileError> error;
+    std::optional<ErrorPlace> errorPlace;     // where the error lies, when it can be told
+    std::optional<HubRamFigures> ramFigures;  // after a successful compile
     bool Succeeded() const {
         return outcome == ProgramOutcome::kCompiled || outcome == ProgramOutcome::kDownloaded;
     }
@@ -65,6 +76,9 @@ struct ProgramResult {
 struct BuildObjectFile {
     std::u16string fileStem;
     std::u16string code;
+    std::u16string name;
+    bool driver = false;   // one of the runtime's four objects
+    bool standIn = false;  // our stand-in for a driver
 };
 
 // The Build Application dialog's state and its three actions, without the dialog.
@@ -72,10 +86,16 @@ class AppBuild {
   public:
     AppBuild(std::u16string appName, std::u16string code,
              const std::vector<std::unique_ptr<CLmObject>>& objects);
+    // The same, keeping the custom code and the design's names so that a compile error can be
+    // traced back to them.
+    AppBuild(const CLumoraDoc& doc, std::u16string code);
 
     const std::u16string& CodeText() const { return code_; }
     const std::u16string& AppName() const { return appName_; }
     const std::vector<BuildObjectFile>& Objects() const { return objects_; }
+    const std::optional<std::u16string>& CustomCode() const { return customCode_; }
+    const std::vector<DesignItemText>& DesignTexts() const { return designTexts_; }
+    bool CarriesStandInDrivers() const;
 
     // "View or Edit Code": the object files are written for as long as the returned directory
     // lives, so that a program the editor starts finds them next to the code. Empty when the
@@ -86,15 +106,21 @@ class AppBuild {
     // text holds a tab.
     void AcceptEditedCode(std::u16string edited, UserMessages& messages);
 
-    // "Program Propeller RAM".
+    // "Program Propeller RAM": after a successful compile the hub RAM figures and, for stand-in
+    // drivers, their warning; a compile error located in the application's texts.
     ProgramResult ProgramPropellerRam(BuildSeams& seams, const ProgramOptions& options) const;
 
   private:
     void WriteObjectFiles(const ActionDirectory& directory) const;
+    void ReportCompiled(OutputSink& output, PropellentApi& api, ProgramResult& result) const;
+    void ReportError(OutputSink& output, const std::string& sourcePath,
+                     ProgramResult& result) const;
 
     std::u16string appName_;
     std::u16string code_;
     std::vector<BuildObjectFile> objects_;
+    std::optional<std::u16string> customCode_;
+    std::vector<DesignItemText> designTexts_;
 };
 
 // The text an error record points into, cut as the Output pane shows it: CR LF becomes CR,

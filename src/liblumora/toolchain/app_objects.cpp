@@ -204,13 +204,9 @@ bool ReloadObject(CLumoraDoc& doc, CLmObject& object, const std::filesystem::pat
     return true;
 }
 
-LibraryDriversResult UseLibraryDrivers(CLumoraDoc& doc, const std::filesystem::path& folder) {
-    LibraryDriversResult result;
-    const std::u16string standIns = u"New application uses Lumora's stand-in driver objects";
-    if (folder.empty()) {
-        return result;  // the user has not asked for the real drivers: nothing to report
-    }
-    std::vector<std::pair<CLmObject*, std::u16string>> replacements;
+LibraryDriverFiles ReadLibraryDriverFiles(const CLumoraDoc& doc,
+                                          const std::filesystem::path& folder) {
+    LibraryDriverFiles files;
     for (const auto& object : doc.objects) {
         if (!IsRequiredObject(*object)) {
             continue;
@@ -220,29 +216,40 @@ LibraryDriversResult UseLibraryDrivers(CLumoraDoc& doc, const std::filesystem::p
         const std::optional<std::filesystem::path> path =
             FindSpinFileInFolder(folder, object->fileStem);
         if (!path) {
-            result.outputLine.append(standIns)
-                .append(u": ")
-                .append(fileName)
+            files.problem.append(fileName)
                 .append(u" is not in ")
                 .append(TextOf(folder))
                 .append(u".");
-            return result;
+            files.replacements.clear();
+            return files;
         }
         SpinFileText read = ReadSpinObjectFile(*path);
         if (read.status != SpinFileStatus::Read) {
-            result.outputLine.append(standIns)
-                .append(u": ")
-                .append(TextOf(*path))
-                .append(u" could not be read.");
-            return result;
+            files.problem.append(TextOf(*path)).append(u" could not be read.");
+            files.replacements.clear();
+            return files;
         }
-        replacements.emplace_back(object.get(), std::move(read.code));
+        files.replacements.emplace_back(object.get(), std::move(read.code));
     }
-    if (replacements.empty()) {
+    return files;
+}
+
+LibraryDriversResult UseLibraryDrivers(CLumoraDoc& doc, const std::filesystem::path& folder) {
+    LibraryDriversResult result;
+    const std::u16string standIns = u"New application uses Lumora's stand-in driver objects";
+    if (folder.empty()) {
+        return result;  // the user has not asked for the real drivers: nothing to report
+    }
+    LibraryDriverFiles files = ReadLibraryDriverFiles(doc, folder);
+    if (!files.problem.empty()) {
+        result.outputLine.append(standIns).append(u": ").append(files.problem);
+        return result;
+    }
+    if (files.replacements.empty()) {
         result.outputLine.append(standIns).append(u".");
         return result;
     }
-    for (auto& [object, code] : replacements) {
+    for (auto& [object, code] : files.replacements) {
         object->code = std::move(code);
     }
     result.used = true;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lumora {
@@ -69,6 +70,15 @@ bool ReloadObject(CLumoraDoc& doc, CLmObject& object, const std::filesystem::pat
 // regard to case when the exact name is missing.
 std::optional<std::filesystem::path> FindSpinFileInFolder(const std::filesystem::path& folder,
                                                           std::u16string_view stem);
+
+// The code each required object would get from the folder's file of its stem; nothing, and the
+// reason, when a file is missing or unreadable.
+struct LibraryDriverFiles {
+    std::vector<std::pair<CLmObject*, std::u16string>> replacements;
+    std::u16string problem;
+};
+LibraryDriverFiles ReadLibraryDriverFiles(const CLumoraDoc& doc,
+                                          const std::filesystem::path& folder);
 
 // What a new application's drivers came from, one line for the Output pane (none when no
 // folder is set).

@@ -11,7 +11,9 @@ extern "C" {
 #endif
 
 // What CompileSource returns when compilation fails. start and length count characters of the
-// file's text with each CR LF taken as one character and each tab as eight.
+// file's text with each CR LF taken as one character and each tab as eight. file is empty when
+// no compiler could be run (none found, it could not be started, or its working files could
+// not be made).
 typedef struct PropellentError {
     const char* file;
     int32_t start;
@@ -44,6 +46,8 @@ typedef const char* (*GetSerialPortsFn)(void);
 typedef int64_t (*GetImageSizeFn)(void);
 // Writes the kept image; 1 on success, 0 otherwise.
 typedef int32_t (*SaveImageFn)(const char* path);
+// Copies up to size bytes from the start of the kept image; how many were copied, or -1.
+typedef int32_t (*GetImageStartFn)(uint8_t* buffer, int32_t size);
 // Which compiler CompileSource would run and where it was found, for the settings dialog.
 typedef const char* (*DescribeCompilerFn)(void);
 

@@ -45,6 +45,11 @@ class PropellentApi {
     virtual std::string DescribeCompiler() { return {}; }
     virtual std::optional<std::int64_t> ImageSize() = 0;
     virtual bool SaveImage(const std::filesystem::path& path) = 0;
+    // The first bytes of the kept image (its header); empty when the library cannot tell.
+    virtual std::vector<std::uint8_t> ImageStart(std::size_t bytes) {
+        (void)bytes;
+        return {};
+    }
     virtual void FinalizePropellent() = 0;
 };
 

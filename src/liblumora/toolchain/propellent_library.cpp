@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <system_error>
 
 #include "toolchain/propellent_abi.h"
@@ -71,6 +72,7 @@ class LoadedLibrary : public PropellentApi {
         notes_ = handle_.Find<GetDownloadNotesFn>("GetDownloadNotes");
         ports_ = handle_.Find<GetSerialPortsFn>("GetSerialPorts");
         describe_ = handle_.Find<DescribeCompilerFn>("DescribeCompiler");
+        imageStart_ = handle_.Find<GetImageStartFn>("GetImageStart");
         return init_ != nullptr && compile_ != nullptr && download_ != nullptr &&
                finalize_ != nullptr;
     }
@@ -139,6 +141,17 @@ class LoadedLibrary : public PropellentApi {
         return saveImage_ != nullptr && saveImage_(path.c_str()) == 1;
     }
 
+    std::vector<std::uint8_t> ImageStart(std::size_t bytes) override {
+        constexpr std::size_t kMostBytes = 4096;
+        std::vector<std::uint8_t> start(std::min(bytes, kMostBytes));
+        const std::int32_t copied =
+            imageStart_ == nullptr
+                ? -1
+                : imageStart_(start.data(), static_cast<std::int32_t>(start.size()));
+        start.resize(copied < 0 ? 0 : std::min(start.size(), static_cast<std::size_t>(copied)));
+        return start;
+    }
+
     void FinalizePropellent() override { finalize_(); }
 
   private:
@@ -157,6 +170,7 @@ class LoadedLibrary : public PropellentApi {
     GetDownloadNotesFn notes_ = nullptr;
     GetSerialPortsFn ports_ = nullptr;
     DescribeCompilerFn describe_ = nullptr;
+    GetImageStartFn imageStart_ = nullptr;
 };
 
 }  // namespace
