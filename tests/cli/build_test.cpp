@@ -9,8 +9,10 @@
 #include "../propeller_loader/fake_propeller.h"
 #include "../propeller_loader/synthetic_image.h"
 #include "fake_compiler.h"
+#include "model/text_encoding.h"
 #include "run_cli.h"
 #include "test_files.h"
+#include "toolchain/stand_in_drivers.h"
 
 namespace lumora {
 namespace {
@@ -30,7 +32,12 @@ class BuildCli : public ::testing::Test {
 };
 
 TEST_F(BuildCli, CompileOnlyPrintsTheOutputLinesAndTheProgramSize) {
-    UseCompiler(testing::SucceedingCompilerBody(4572));
+    const std::vector<std::uint8_t> compiled = testing::SyntheticImage(4572, 9);
+    const std::string prepared = (dir_ / "prepared.binary").string();
+    std::ofstream(prepared, std::ios::binary)
+        .write(reinterpret_cast<const char*>(compiled.data()),
+               static_cast<std::streamsize>(compiled.size()));
+    UseCompiler("cp '" + prepared + "' \"$out\"");
     const std::string image = (dir_ / "app.binary").string();
     const auto result = RunCli({"build", "--new", "--compile-only", "-o", image});
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -39,8 +46,10 @@ TEST_F(BuildCli, CompileOnlyPrintsTheOutputLinesAndTheProgramSize) {
               "Creating output files in temp directory.\n"
               "Invoking Propellent to compile and program Prop.\n"
               "Propellent compilation successful.\n"
+              "Program: 1143 longs  Variables: 0 longs  Free for stack: 7049 longs\n"
               "Program size: 4572 bytes.\n");
-    EXPECT_EQ(result.err, "");
+    // A new application carries the stand-ins: said once, as a warning.
+    EXPECT_EQ(result.err, ToUtf8(kStandInDriversWarning) + "\n");
     EXPECT_EQ(testing::ReadWholeFile(image).size(), 4572u);
 }
 
@@ -55,12 +64,18 @@ TEST_F(BuildCli, ACompileErrorOrAFailedLoadExitsOneWithTheErrorLinesOnStderr) {
               std::string::npos)
         << result.err;
     EXPECT_EQ(result.err.rfind("Error in file: /", 0), 0u) << result.err;
+    // Where it is, as compilers write it, with the line below.
+    EXPECT_NE(result.err.find("\nUntitled.spin(1:2) : error : Expected PUB or PRI\n'Lumora "
+                              "Application: Untitled\nIn generated text (read only).\n"),
+              std::string::npos)
+        << result.err;
 
     UseCompiler(testing::SucceedingCompilerBody());
     result = RunCli({"build", "--new", "--port", "/dev/ttyUSB7"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.out.find("Propellent compilation successful.\n"), std::string::npos);
-    EXPECT_EQ(result.err.rfind("Download to Propeller RAM failed: ", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find("\nDownload to Propeller RAM failed: "), std::string::npos)
+        << result.err;
     EXPECT_EQ(result.out.find("complete"), std::string::npos);
 }
 
@@ -83,8 +98,9 @@ TEST_F(BuildCli, LoadsThroughThePortAndKeepsTheImageItLoaded) {
         EXPECT_EQ(result.exitCode, 0) << result.err;
         const std::string done = eeprom ? "Download to Propeller EEPROM complete.\n"
                                         : "Download to Propeller RAM complete.\n";
-        EXPECT_NE(result.out.find("Propellent compilation successful.\n" + chip.PortPath() +
-                                  " has no DTR line; no reset was sent"),
+        EXPECT_NE(result.out.find("Propellent compilation successful.\nProgram: 1143 longs  "
+                                  "Variables: 0 longs  Free for stack: 7049 longs\n" +
+                                  chip.PortPath() + " has no DTR line; no reset was sent"),
                   std::string::npos)
             << result.out;
         EXPECT_NE(result.out.find(done), std::string::npos) << result.out;
@@ -97,7 +113,8 @@ TEST_F(BuildCli, LoadsThroughThePortAndKeepsTheImageItLoaded) {
     const auto result = RunCli({"build", "--new", "--port", refusing.PortPath()});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out.find("complete"), std::string::npos);
-    EXPECT_EQ(result.err.rfind("Download to Propeller RAM failed: The Propeller refused", 0), 0u)
+    EXPECT_NE(result.err.find("\nDownload to Propeller RAM failed: The Propeller refused"),
+              std::string::npos)
         << result.err;
 }
 

@@ -132,3 +132,37 @@ TEST(ComponentClipboardTest, ABitmapThisApplicationLacksIsRefusedAsTheGridRefuse
 
 }  // namespace
 }  // namespace lumora
+
+namespace lumora {
+namespace {
+
+TEST(ComponentClipboardTest, APastedHandlerGetsItsStubOnceWhereTheCodeLacksIt) {
+    DesignerDocument d;
+    d.doc.AddComponent(AddTool::Button);
+    d.doc.currentComponent->handler = u"OnPasted";
+    const std::optional<ComponentClip> clip = CopySelection(d.doc);
+    ASSERT_TRUE(clip.has_value());
+    const auto stubs = [&] {
+        std::size_t count = 0;
+        for (std::size_t at = d.doc.customCode.find(u"PUB OnPasted"); at != std::u16string::npos;
+             at = d.doc.customCode.find(u"PUB OnPasted", at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    ASSERT_EQ(stubs(), 0u);
+    ASSERT_TRUE(PasteComponent(d.doc, clip->record).pasted);
+    EXPECT_EQ(stubs(), 1u);
+    ASSERT_TRUE(PasteComponent(d.doc, clip->record).pasted);
+    EXPECT_EQ(stubs(), 1u);
+
+    // A method of that name in another case is the same method to Spin.
+    DesignerDocument other;
+    other.doc.customCode += u"\r\npri onpasted | x\r\n";
+    const std::u16string code = other.doc.customCode;
+    ASSERT_TRUE(PasteComponent(other.doc, clip->record).pasted);
+    EXPECT_EQ(other.doc.customCode, code);
+}
+
+}  // namespace
+}  // namespace lumora

@@ -66,8 +66,8 @@ TEST(PropertyFollowUps, RenamingTheStartUpFormOrBackgroundBitmapMovesTheSetting)
     ASSERT_EQ(ChangeProperty(app.doc, u"Name", u"BitmapDataSky").outcome, ChangeOutcome::Accepted);
     EXPECT_EQ(app.doc.backgroundBitmapName, u"BitmapDataSky");
     EXPECT_EQ(app.doc.bitmaps.front()->name, u"BitmapDataSky");
-    // Components drawing the bitmap keep the old name.
-    EXPECT_EQ(app.doc.forms.back()->components.back()->caption, u"BitmapData1");
+    // Components drawing the bitmap follow it, or the build would not find it.
+    EXPECT_EQ(app.doc.forms.back()->components.back()->caption, u"BitmapDataSky");
 
     app.doc.AddBitmap(1, 1, 1);
     app.doc.SelectByName(u"BitmapData2");

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "codegen/form_records.h"
 #include "codegen/source_generator.h"
@@ -14,7 +15,9 @@
 #include "model/document_serialize.h"
 #include "model/records.h"
 #include "model/text_encoding.h"
+#include "properties/handler_stub.h"
 #include "properties/property_rules.h"
+#include "toolchain/spin_method_list.h"
 
 namespace lumora {
 
@@ -70,6 +73,19 @@ void StepAwayFromCopies(const CLmForm& form, CLmComponent& c) {
         c.left += right ? 1 : 0;
         c.top += down ? 1 : 0;
     }
+}
+
+char16_t Upper(char16_t c) {
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
+}
+
+// Spin method names do not tell case apart.
+bool HasMethod(std::u16string_view code, std::u16string_view name) {
+    const std::vector<SpinMethodEntry> methods = ListSpinMethods(code);
+    return std::any_of(methods.begin(), methods.end(), [name](const SpinMethodEntry& method) {
+        return std::equal(method.name.begin(), method.name.end(), name.begin(), name.end(),
+                          [](char16_t a, char16_t b) { return Upper(a) == Upper(b); });
+    });
 }
 
 }  // namespace
@@ -138,6 +154,10 @@ PasteOutcome PasteComponent(CLumoraDoc& doc, std::string_view record) {
     c.id = doc.nextComponentId;
     doc.nextComponentId = NextCounterValue(doc.nextComponentId);
     form.components.push_back(std::move(component));
+    // The handler must exist in this application's code, or the build fails on it.
+    if (!c.handler.empty() && !HasMethod(doc.customCode, c.handler)) {
+        AppendHandlerStub(doc, c.handler);
+    }
     doc.currentComponent = &c;
     doc.RebuildObjectTree();
     doc.SetModifiedFlag(true);

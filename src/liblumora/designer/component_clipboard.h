@@ -38,7 +38,8 @@ std::optional<CLmComponent> ReadComponentClip(std::string_view record);
 // Paste: adds the clipboard's component to the current form under a fresh name and id, as
 // AddComponent names them, fitted into the form and moved one tile down and right while it
 // would lie exactly on a component of its type. An unusable record, or a Bitmap whose bitmap
-// this application lacks, is refused with a message and changes nothing.
+// this application lacks, is refused with a message and changes nothing. A handler the custom
+// code has no method for gets its stub there.
 struct PasteOutcome {
     bool pasted = false;
     Refresh refresh = Refresh::None;

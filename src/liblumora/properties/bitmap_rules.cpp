@@ -1,3 +1,4 @@
+#include "model/component_type.h"
 #include "model/document.h"
 #include "model/records.h"
 #include "properties/property_rules.h"
@@ -17,10 +18,24 @@ PropertyChangeResult ChangeBitmapProperty(CLumoraDoc& doc, CLmBitmap& bitmap,
         return ChangeInRange(doc, bitmap.color, change, rule);
     }
     if (change.name == u"Name") {
-        return Rename(doc, bitmap.name, change,
-                      {u"BitmapData", u"Bitmap name must begin with 'BitmapData'",
-                       u"Bitmap name may not contain whitespace"},
-                      &doc.backgroundBitmapName);
+        const std::u16string old = bitmap.name;
+        PropertyChangeResult result =
+            Rename(doc, bitmap.name, change,
+                   {u"BitmapData", u"Bitmap name must begin with 'BitmapData'",
+                    u"Bitmap name may not contain whitespace"},
+                   &doc.backgroundBitmapName);
+        if (result.outcome == ChangeOutcome::Accepted && old != bitmap.name) {
+            // Bitmap components keep drawing it.
+            for (const auto& form : doc.forms) {
+                for (const auto& component : form->components) {
+                    if (component->type == static_cast<std::int32_t>(ComponentType::Bitmap) &&
+                        component->caption == old) {
+                        component->caption = bitmap.name;
+                    }
+                }
+            }
+        }
+        return result;
     }
     return NoRule();
 }

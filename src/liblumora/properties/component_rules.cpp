@@ -6,6 +6,7 @@
 #include "model/records.h"
 #include "properties/handler_stub.h"
 #include "properties/property_rules.h"
+#include "properties/spin_names.h"
 
 namespace lumora::rules {
 
@@ -78,6 +79,9 @@ PropertyChangeResult ChangeSource(CLumoraDoc& doc, CLmComponent& c, const Change
 PropertyChangeResult ChangeHandler(CLumoraDoc& doc, CLmComponent& c, const Change& change) {
     if (ContainsNameWhitespace(change.text)) {
         return Rejected(doc, u"Function name may not contain whitespace", c.handler, true);
+    }
+    if (const std::optional<std::u16string> refusal = SpinNameRefusal(doc, change.text, nullptr)) {
+        return Rejected(doc, *refusal, c.handler, true);
     }
     // The old method stays in the custom code: it may hold the user's work.
     if (!c.handler.empty()) {

@@ -6,6 +6,7 @@
 #include "model/document.h"
 #include "model/records.h"
 #include "model/text_encoding.h"
+#include "properties/spin_names.h"
 
 namespace lumora {
 
@@ -62,25 +63,6 @@ bool DecideSet(std::int64_t luminance, int threshold, BitmapShading shading, std
     }
     const int level = kBayer8[static_cast<std::size_t>(y % 8)][static_cast<std::size_t>(x % 8)];
     return luminance >= 4 * level + 2 + (threshold - kDefaultImportThreshold);
-}
-
-bool NameInUse(const CLumoraDoc& doc, std::u16string_view name, const CLmBitmap* except) {
-    for (const auto& form : doc.forms) {
-        if (form->name == name) {
-            return true;
-        }
-        for (const auto& component : form->components) {
-            if (component->name == name) {
-                return true;
-            }
-        }
-    }
-    for (const auto& bitmap : doc.bitmaps) {
-        if (bitmap.get() != except && bitmap->name == name) {
-            return true;
-        }
-    }
-    return false;
 }
 
 std::u16string WithName(std::u16string_view text, std::u16string_view name) {
@@ -302,8 +284,8 @@ bool CheckImportedBitmapName(const CLumoraDoc& doc, std::u16string_view name) {
         doc.ShowMessage(u"Bitmap name may not contain whitespace");
         return false;
     }
-    if (NameInUse(doc, name, nullptr)) {
-        doc.ShowMessage(WithName(u"Name already in use:  ", name));
+    if (const std::optional<std::u16string> refusal = SpinNameRefusal(doc, name, nullptr)) {
+        doc.ShowMessage(*refusal);
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "properties/property_rules.h"
 
 #include "model/document.h"
+#include "properties/spin_names.h"
 
 namespace lumora::rules {
 
@@ -15,6 +16,9 @@ PropertyChangeResult Rename(CLumoraDoc& doc, std::u16string& name, const Change&
     }
     if (ContainsNameWhitespace(change.text)) {
         return Rejected(doc, rule.whitespaceMessage, name, true);
+    }
+    if (const std::optional<std::u16string> refusal = SpinNameRefusal(doc, change.text, &name)) {
+        return Rejected(doc, *refusal, name, true);
     }
     if (follower != nullptr && *follower == name) {
         *follower = std::u16string(change.text);

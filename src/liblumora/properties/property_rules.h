@@ -47,8 +47,9 @@ PropertyChangeResult ChangeInRange(CLumoraDoc& doc, std::int32_t& field, const C
                                    const RangeRule& rule);
 
 // The common shape of the renames: the text must begin with the prefix (the prefix alone is a
-// valid name; uniqueness is not checked) and hold no whitespace, else the message and the old
-// name back in the grid. An accepted name also replaces *follower when that held the old name.
+// valid name) and hold no whitespace, else the message and the old name back in the grid; then
+// it must be a Spin symbol no other item has (SpinNameRefusal). An accepted name also replaces
+// *follower when that held the old name.
 struct NameRule {
     std::u16string_view prefix;
     std::u16string_view missingPrefixMessage;

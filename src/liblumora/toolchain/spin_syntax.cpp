@@ -254,4 +254,11 @@ SpinLineState DecodeSpinLineState(int value) {
     return state;
 }
 
+bool IsSpinReservedWord(std::u16string_view word) {
+    std::u16string upper(word);
+    std::transform(upper.begin(), upper.end(), upper.begin(), Upper);
+    return Contains(kBlockKeywords, upper) || Contains(kSpinKeywords, upper) ||
+           Contains(kMoreSpinKeywords, upper) || Contains(kPasmWords, upper);
+}
+
 }  // namespace lumora

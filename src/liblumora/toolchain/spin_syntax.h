@@ -40,6 +40,9 @@ struct SpinLineScan {
 // ended in.
 SpinLineScan ScanSpinLine(std::u16string_view line, SpinLineState start);
 
+// A word the Spin compiler keeps for itself (a block name, a Spin or assembly word), in any case.
+bool IsSpinReservedWord(std::u16string_view word);
+
 // The state as a small integer for the editor's per-line storage, and back.
 int EncodeSpinLineState(SpinLineState state);
 SpinLineState DecodeSpinLineState(int value);
