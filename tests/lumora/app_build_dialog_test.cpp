@@ -14,6 +14,7 @@
 #include "shell/output_pane.h"
 #include "shell/ribbon_bar.h"
 #include "toolchain/app_build_dialog.h"
+#include "toolchain/stand_in_drivers.h"
 #include "toolchain/toolchain_settings_dialog.h"
 
 namespace lumora::testing {
@@ -163,12 +164,13 @@ TEST_F(BuildDialogTest, ProgramReportsInOrderWhileTheDialogStaysBusyAndResponsiv
     EXPECT_TRUE(dialog->Button(toolchain::kProgramButtonId)->isEnabled());
     EXPECT_TRUE(dialog->StatusLabel()->text().isEmpty());
     const QStringList lines = Output();
-    ASSERT_GE(lines.size(), 4);
-    EXPECT_EQ(
-        lines.mid(lines.size() - 4),
-        (QStringList{"Creating output files in temp directory.",
-                     "Invoking Propellent to compile and program Prop.",
-                     "Propellent compilation successful.", "Download to Propeller RAM complete."}));
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_EQ(lines.mid(lines.size() - 5),
+              (QStringList{"Creating output files in temp directory.",
+                           "Invoking Propellent to compile and program Prop.",
+                           "Propellent compilation successful.",
+                           QString::fromStdU16String(std::u16string(kStandInDriversWarning)),
+                           "Download to Propeller RAM complete."}));
     EXPECT_EQ(script.calls.front(), "Init(window)");
     EXPECT_EQ(script.lastSettings.serialPort, "/dev/ttyFAKE0");
     EXPECT_TRUE(dialogs.messages.empty());
@@ -192,6 +194,7 @@ TEST_F(BuildDialogTest, EachOutcomeIsReportedAsItHappenedAndNeverAsASuccessItWas
          std::nullopt,
          "No Propeller answered on /dev/ttyUSB0: check the cable and power.",
          {"Invoking Propellent to compile and program Prop.", "Propellent compilation successful.",
+          QString::fromStdU16String(std::u16string(kStandInDriversWarning)),
           "Download to Propeller RAM failed: No Propeller answered on /dev/ttyUSB0: check the "
           "cable and power."},
          {}},
@@ -200,7 +203,9 @@ TEST_F(BuildDialogTest, EachOutcomeIsReportedAsItHappenedAndNeverAsASuccessItWas
          CompileError{"/tmp/x/mouse.spin", 3, 4, "Expected an expression term"},
          std::nullopt,
          {"Invoking Propellent to compile and program Prop.", "Error in file: /tmp/x/mouse.spin",
-          "Error: Expected an expression term", "Problem String: With object."},
+          "Error: Expected an expression term", "Problem String: With object.",
+          "mouse.spin(1:4) : error : Expected an expression term", "'' mouse: interface stand-in.",
+          "In the driver object mouse (read only)."},
          {}},
         {"library missing",
          PropellentLoadStatus::kLoadFailed,
@@ -268,11 +273,13 @@ TEST_F(BuildDialogTest, EditedCodeWithATabIsWarnedAboutCopiedAndCompiled) {
     script.compileError = CompileError{"<source>", 10, 14, "Expected an instruction"};
     Program(dialog);
     const QStringList lines = Output();
-    ASSERT_EQ(lines.size(), 6);
+    ASSERT_EQ(lines.size(), 9);
     EXPECT_TRUE(lines[3].startsWith("Error in file: /")) << lines[3].toStdString();
     EXPECT_TRUE(lines[3].endsWith("/Untitled.spin")) << lines[3].toStdString();
     EXPECT_EQ(lines[4], "Error: Expected an instruction");
     EXPECT_EQ(lines[5], "Problem String:         x := 1");
+    EXPECT_EQ(lines[6], "Untitled.spin(2:1) : error : Expected an instruction");
+    EXPECT_EQ(lines[7], "        x := 1");
     std::string utf16le;
     for (char16_t c : edited) {
         utf16le.push_back(static_cast<char>(c & 0xFF));

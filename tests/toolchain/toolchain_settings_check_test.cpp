@@ -137,3 +137,63 @@ TEST_F(SettingsCheck, EachUnsoundValueIsNamedInItsNote) {
 
 }  // namespace
 }  // namespace lumora
+
+namespace lumora {
+namespace {
+
+TEST(CompilerIdentity, OnlyAProgramThatNamesASpinCompilerIsOne) {
+    testing::ScratchDir dir;
+    const std::string openspin = (dir / "openspin").string();
+    const std::string flexspin = (dir / "flexspin").string();
+    for (const std::string& path : {openspin, flexspin}) {
+        std::ofstream(path) << "#!/bin/sh\n";
+        ::chmod(path.c_str(), 0755);
+    }
+    const struct {
+        std::string path;
+        std::optional<std::string> answer;  // nothing: it did not finish
+        std::string argument;
+        std::optional<std::string> note;
+    } cases[] = {
+        {openspin, "Propeller Spin/PASM Compiler 'OpenSpin' (c)2012-2018\nVersion 1.00.81\n", "-h",
+         std::nullopt},
+        {flexspin, "Propeller Spin/PASM Compiler 'FlexSpin' (c) 2011-2023\n", "--version",
+         std::nullopt},
+        {openspin, "", "-h",
+         Note("", openspin,
+              " is not a Spin compiler: asked its version, it names neither OpenSpin nor "
+              "FlexSpin.")},
+        {openspin, std::nullopt, "-h",
+         Note("", openspin, " did not answer when asked its version.")},
+        {(dir / "missing").string(), "OpenSpin", "",
+         Note("There is no file ", (dir / "missing").string(), ".")},
+        {"", "", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string asked;
+        const auto query = [&](const std::string& program, const std::string& argument) {
+            asked = program + " " + argument;
+            return c.answer;
+        };
+        EXPECT_EQ(CheckCompilerIdentity(c.path, query), c.note);
+        if (!c.argument.empty()) {
+            EXPECT_EQ(asked, c.path + " " + c.argument);
+        }
+    }
+}
+
+TEST(CompilerIdentity, TheRealQueryRefusesAProgramThatSaysNothing) {
+    EXPECT_EQ(CheckCompilerIdentity("/bin/true"),
+              Note("", "/bin/true",
+                   " is not a Spin compiler: asked its version, it names neither OpenSpin nor "
+                   "FlexSpin."));
+    testing::ScratchDir dir;
+    const std::string fake = (dir / "openspin").string();
+    std::ofstream(fake) << "#!/bin/sh\necho \"Propeller Spin/PASM Compiler 'OpenSpin'\"\n";
+    ::chmod(fake.c_str(), 0755);
+    EXPECT_EQ(CheckCompilerIdentity(fake), std::nullopt);
+}
+
+}  // namespace
+}  // namespace lumora

@@ -1,7 +1,11 @@
 #include "toolchain/toolchain_settings_check.h"
 
+#include "child_process.h"
+#include "compiler_locator.h"
+
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -92,7 +96,52 @@ bool FoundOnPath(const std::string& name, const std::string& searchPath) {
     return false;
 }
 
+std::string Lower(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
 }  // namespace
+
+std::optional<std::string> RunCompilerVersionQuery(const std::string& program,
+                                                   const std::string& argument) {
+    propellent::ProcessLimits limits;
+    limits.timeout = std::chrono::milliseconds(10000);
+    limits.maxOutput = 64 * 1024;
+    const propellent::ProcessResult run = propellent::RunProcess(program, {argument}, "/", limits);
+    if (run.end != propellent::ProcessResult::End::kExited) {
+        return std::nullopt;
+    }
+    return run.output;
+}
+
+std::optional<std::string> CheckCompilerIdentity(const std::string& compilerPath,
+                                                 const CompilerVersionQuery& query) {
+    if (compilerPath.empty()) {
+        return std::nullopt;
+    }
+    if (std::optional<std::string> note = CheckProgram(compilerPath)) {
+        return note;
+    }
+    const bool flexSpin = propellent::KindOf(compilerPath) == propellent::CompilerKind::kFlexSpin;
+    const std::optional<std::string> output = query(compilerPath, flexSpin ? "--version" : "-h");
+    if (!output) {
+        return Note("", compilerPath, " did not answer when asked its version.");
+    }
+    const std::string answer = Lower(*output);
+    for (const char* name : {"openspin", "flexspin", "fastspin"}) {
+        if (answer.find(name) != std::string::npos) {
+            return std::nullopt;
+        }
+    }
+    return Note("", compilerPath,
+                " is not a Spin compiler: asked its version, it names neither OpenSpin nor "
+                "FlexSpin.");
+}
 
 ToolchainSettingsNotes CheckToolchainSettings(const ToolchainSettings& settings,
                                               const std::string& editorFontFile,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,5 +22,18 @@ struct ToolchainSettingsNotes {
 ToolchainSettingsNotes CheckToolchainSettings(const ToolchainSettings& settings,
                                               const std::string& editorFontFile,
                                               const std::string& searchPath);
+
+// Runs the program with the argument, bounded in time and output; what it printed, or nothing
+// when it could not be run or did not finish.
+using CompilerVersionQuery = std::function<std::optional<std::string>(const std::string& program,
+                                                                      const std::string& argument)>;
+std::optional<std::string> RunCompilerVersionQuery(const std::string& program,
+                                                   const std::string& argument);
+
+// Whether a named compiler really is one: its version query ("-h", or "--version" for a FlexSpin
+// name) must name OpenSpin or FlexSpin. The note says why not; nothing for an empty path, or
+// when it is one. It runs the program, so callers keep it off the interface thread.
+std::optional<std::string> CheckCompilerIdentity(
+    const std::string& compilerPath, const CompilerVersionQuery& query = RunCompilerVersionQuery);
 
 }  // namespace lumora
