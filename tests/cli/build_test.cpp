@@ -27,17 +27,20 @@ class BuildCli : public ::testing::Test {
         const auto path = testing::WriteFakeCompiler(dir_ / "openspin", body);
         ::setenv("LUMORA_SPIN_COMPILER", path.c_str(), 1);
     }
+    // A compiler that writes the given image, as a real one would.
+    void UseCompilerWriting(const std::vector<std::uint8_t>& image) {
+        const std::string prepared = (dir_ / "prepared.binary").string();
+        std::ofstream(prepared, std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()),
+                   static_cast<std::streamsize>(image.size()));
+        UseCompiler("cp '" + prepared + "' \"$out\"");
+    }
     ~BuildCli() override { ::unsetenv("LUMORA_SPIN_COMPILER"); }
     ScratchDir dir_;
 };
 
 TEST_F(BuildCli, CompileOnlyPrintsTheOutputLinesAndTheProgramSize) {
-    const std::vector<std::uint8_t> compiled = testing::SyntheticImage(4572, 9);
-    const std::string prepared = (dir_ / "prepared.binary").string();
-    std::ofstream(prepared, std::ios::binary)
-        .write(reinterpret_cast<const char*>(compiled.data()),
-               static_cast<std::streamsize>(compiled.size()));
-    UseCompiler("cp '" + prepared + "' \"$out\"");
+    UseCompilerWriting(testing::SyntheticImage(4572, 9));
     const std::string image = (dir_ / "app.binary").string();
     const auto result = RunCli({"build", "--new", "--compile-only", "-o", image});
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -81,11 +84,7 @@ TEST_F(BuildCli, ACompileErrorOrAFailedLoadExitsOneWithTheErrorLinesOnStderr) {
 
 TEST_F(BuildCli, LoadsThroughThePortAndKeepsTheImageItLoaded) {
     const std::vector<std::uint8_t> image = testing::SyntheticImage(4572, 9);
-    const std::string prepared = (dir_ / "prepared.binary").string();
-    std::ofstream(prepared, std::ios::binary)
-        .write(reinterpret_cast<const char*>(image.data()),
-               static_cast<std::streamsize>(image.size()));
-    UseCompiler("cp '" + prepared + "' \"$out\"");
+    UseCompilerWriting(image);
     for (const bool eeprom : {false, true}) {
         testing::FakePropeller chip;
         const std::string kept = (dir_ / "kept.binary").string();
