@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "model/document_serialize.h"
 #include "model/records.h"
 #include "model/text_encoding.h"
 #include "properties/property_change.h"
@@ -79,6 +80,27 @@ TEST(SpinNames, ImportImageRefusesTheSameNames) {
               u"Name may only contain letters, digits and underscores");
     EXPECT_EQ(SpinNameRefusal(app.doc, u"form1", nullptr), u"Name already in use:  form1");
     EXPECT_FALSE(SpinNameRefusal(app.doc, u"BitmapData7", nullptr).has_value());
+}
+
+}  // namespace
+}  // namespace lumora
+
+namespace lumora {
+namespace {
+
+TEST(SpinNames, FilesThatAlreadyHoldSuchNamesStillOpen) {
+    testing::NewApplication app;
+    app.doc.SelectByName(u"Button1");
+    app.doc.currentComponent->name = u"Text-2";
+    app.doc.currentComponent->handler = u"On Go";
+    app.doc.AddForm();
+    app.doc.forms.back()->name = u"Form1";
+    const std::string bytes = SerializeDocument(app.doc);
+
+    CLumoraDoc reopened;
+    EXPECT_FALSE(ReadDocument(bytes, reopened).has_value());
+    EXPECT_EQ(reopened.forms.front()->components.front()->name, u"Text-2");
+    EXPECT_EQ(reopened.forms.back()->name, u"Form1");
 }
 
 }  // namespace
