@@ -70,6 +70,10 @@ TEST(HubRamFigures, LineAndStackWarning) {
     const std::optional<std::u16string> warning = StackWarningLine({4000, 3937, 255});
     ASSERT_TRUE(warning.has_value());
     EXPECT_EQ(ToUtf8(*warning).rfind("Warning: only 255 longs are free for the stack", 0), 0u);
+    // The meter's label: 2764 longs are 10.8 KB; a nearly full hub does not round down to less.
+    EXPECT_EQ(ToUtf8(HubRamMeterText({1143, 1621, 5428})), "10.8 KB / 32 KB");
+    EXPECT_EQ(ToUtf8(HubRamMeterText({4, 0, 8188})), "0.1 KB / 32 KB");
+    EXPECT_EQ(ToUtf8(HubRamMeterText({4096, 4094, 2})), "32.0 KB / 32 KB");
 }
 
 }  // namespace

@@ -41,6 +41,11 @@ std::u16string HubRamLine(const HubRamFigures& figures) {
            DecimalText(figures.freeStackLongs) + u" longs";
 }
 
+std::u16string HubRamMeterText(const HubRamFigures& figures) {
+    const std::int64_t tenths = (figures.UsedLongs() * 4 * 10 + 1023) / 1024;
+    return DecimalText(tenths / 10) + u"." + DecimalText(tenths % 10) + u" KB / 32 KB";
+}
+
 std::optional<std::u16string> StackWarningLine(const HubRamFigures& figures) {
     if (figures.freeStackLongs >= kStackWarningLongs) {
         return std::nullopt;

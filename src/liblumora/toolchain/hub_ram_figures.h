@@ -17,6 +17,7 @@ struct HubRamFigures {
     std::int64_t programLongs = 0;    // the image up to its variables, header included
     std::int64_t variableLongs = 0;   // the top object's VAR space
     std::int64_t freeStackLongs = 0;  // what is left for the stack
+    std::int64_t UsedLongs() const { return programLongs + variableLongs; }
     bool operator==(const HubRamFigures&) const = default;
 };
 
@@ -26,6 +27,9 @@ std::optional<HubRamFigures> ReadHubRamFigures(std::span<const std::uint8_t> ima
 
 // "Program: N longs  Variables: N longs  Free for stack: N longs".
 std::u16string HubRamLine(const HubRamFigures& figures);
+// A meter's label: the used part of the hub, "4.5 KB / 32 KB" (tenths of a KB, rounded up so
+// that a full hub never reads as less).
+std::u16string HubRamMeterText(const HubRamFigures& figures);
 // The warning shown below that line when the stack may run short; nothing when there is room.
 std::optional<std::u16string> StackWarningLine(const HubRamFigures& figures);
 
