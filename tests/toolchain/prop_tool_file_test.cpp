@@ -37,3 +37,16 @@ TEST(PropToolFile, RefusesALinkedOrUnusableDirectory) {
 
 }  // namespace
 }  // namespace lumora
+
+namespace lumora {
+namespace {
+
+TEST(PropToolFile, WithoutADesktopProgramTheQuestionSaysWhereTheFileIs) {
+    const std::u16string question = NoSpinProgramQuestion("/home/me/.cache/lumora/LumoraCode.spin");
+    EXPECT_NE(question.find(u"written to /home/me/.cache/lumora/LumoraCode.spin."),
+              std::u16string::npos);
+    EXPECT_NE(question.find(u"code editor instead?"), std::u16string::npos);
+}
+
+}  // namespace
+}  // namespace lumora

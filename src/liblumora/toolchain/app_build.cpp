@@ -192,6 +192,10 @@ ProgramResult AppBuild::ProgramPropellerRam(BuildSeams& seams,
     return result;
 }
 
+std::u16string_view ProgramButtonLabel(const ToolchainSettings& settings) {
+    return settings.loadToEeprom ? u"Program Propeller EEPROM" : u"Program Propeller RAM";
+}
+
 std::u16string ProblemText(std::u16string_view code, std::int64_t start, std::int64_t length) {
     std::u16string cut;
     cut.reserve(code.size());

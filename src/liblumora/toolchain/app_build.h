@@ -123,6 +123,9 @@ class AppBuild {
     std::vector<DesignItemText> designTexts_;
 };
 
+// The Build dialog's Program button names where the program goes.
+std::u16string_view ProgramButtonLabel(const ToolchainSettings& settings);
+
 // The text an error record points into, cut as the Output pane shows it: CR LF becomes CR,
 // a tab becomes eight spaces, then length characters from start, clipped to the end.
 std::u16string ProblemText(std::u16string_view code, std::int64_t start, std::int64_t length);

@@ -42,4 +42,9 @@ std::optional<std::filesystem::path> WritePropToolFile(const std::filesystem::pa
     return path;
 }
 
+std::u16string NoSpinProgramQuestion(const std::filesystem::path& written) {
+    return u"No program is set up to open .spin files. The code was written to " +
+           FromUtf8(written.string()) + u".\n\nOpen it in Lumora's code editor instead?";
+}
+
 }  // namespace lumora

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace lumora {
@@ -14,5 +15,9 @@ inline constexpr std::u16string_view kPropToolFileName = u"LumoraCode.spin";
 // the file could not be written.
 std::optional<std::filesystem::path> WritePropToolFile(const std::filesystem::path& directory,
                                                        std::u16string_view text);
+
+// The question asked when the desktop has no program for ".spin" files: where the file is, and
+// whether to open the code in Lumora's own editor instead.
+std::u16string NoSpinProgramQuestion(const std::filesystem::path& written);
 
 }  // namespace lumora
