@@ -78,9 +78,12 @@ std::int32_t ColumnAt(std::u16string_view text, std::size_t lineStart, std::size
     return static_cast<std::int32_t>(std::min<std::int64_t>(column + 1, INT32_MAX));
 }
 
+// A line of a damaged or odd file can be long; the Output pane shows its start.
+constexpr std::size_t kLongestShownLine = 1024;
+
 std::u16string ExpandedLine(std::u16string_view line) {
     std::u16string out;
-    for (char16_t c : line) {
+    for (char16_t c : line.substr(0, kLongestShownLine)) {
         if (c == u'\t') {
             out.append(static_cast<std::size_t>(kCompilerTabWidth) -
                            out.size() % static_cast<std::size_t>(kCompilerTabWidth),
