@@ -42,9 +42,9 @@ void BM_LoadLargeApplication(benchmark::State& state) {
     const LargeFile& large = Large();
     for (auto _ : state) {
         lumora::CLumoraDoc doc;
-        const auto error = lumora::ReadDocument(large.bytes, doc);
-        if (error) {
-            state.SkipWithError(error->reason.c_str());
+        const auto read = lumora::ReadDocument(large.bytes, doc);
+        if (!read) {
+            state.SkipWithError(read.Error().reason.c_str());
             break;
         }
         benchmark::DoNotOptimize(doc.forms.data());

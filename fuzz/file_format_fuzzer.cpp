@@ -94,21 +94,21 @@ void operator delete[](void* p, std::size_t) noexcept {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     lumora::CLumoraDoc doc;
     watch = HeapWatch{true, 0, 0};
-    const auto error = lumora::ReadDocument(std::span(data, size), doc);
+    const lumora::ReadResult read = lumora::ReadDocument(std::span(data, size), doc);
     watch.active = false;
     if (watch.peak > kBytesPerInputByte * size + kFixedAllowance) {
         std::fprintf(stderr, "reading %zu bytes took %zu bytes of heap\n", size, watch.peak);
         std::abort();
     }
-    if (error) {
+    if (!read) {
         return 0;
     }
 
     const std::string once = lumora::SerializeDocument(doc);
     lumora::CLumoraDoc again;
-    if (const auto reread = lumora::ReadDocument(once, again)) {
-        std::fprintf(stderr, "a saved file does not read back: %s at %zu\n", reread->reason.c_str(),
-                     reread->offset);
+    if (const auto reread = lumora::ReadDocument(once, again); !reread) {
+        std::fprintf(stderr, "a saved file does not read back: %s at %zu\n",
+                     reread.Error().reason.c_str(), reread.Error().offset);
         std::abort();
     }
     if (lumora::SerializeDocument(again) != once) {

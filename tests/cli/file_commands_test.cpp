@@ -78,8 +78,10 @@ TEST_F(FileCommands, BadFilesGiveTheMessageOnStderrAndExitOne) {
         const char* message;
     };
     const Case cases[] = {
-        {{"show", garbage}, "Unexpected file format.\n"},
-        {{"resave", garbage, "-o", PathOf("out.lmd")}, "Unexpected file format.\n"},
+        {{"show", garbage},
+         "Unexpected file format: a string of 116 characters exceeds the data left at byte 1\n"},
+        {{"resave", garbage, "-o", PathOf("out.lmd")},
+         "Unexpected file format: a string of 116 characters exceeds the data left at byte 1\n"},
         {{"show", PathOf("absent.lmd")}, "Failed to open document.\n"},
         {{"resave", PathOf("absent.lmd"), "-o", PathOf("out.lmd")}, "Failed to open document.\n"},
         {{"new", "-o", PathOf("no/such/dir/App.lmd")}, "Failed to save document.\n"},

@@ -120,7 +120,10 @@ TEST_F(DocumentSessionTest, AFileThatIsNotAnApplicationLeavesANewOne) {
     const auto bad = dir / "bad.lmd";
     std::ofstream(bad) << "not an application";
     EXPECT_FALSE(session.OpenPath(bad));
-    EXPECT_EQ(messages.shown, std::vector<std::u16string>{u"Unexpected file format."});
+    EXPECT_EQ(messages.shown,
+              std::vector<std::u16string>{u"Unexpected file format.\n"
+                                          u"a string of 110 characters exceeds the data left at "
+                                          u"byte 1"});
     EXPECT_EQ(doc.Title(), u"Untitled");
     EXPECT_EQ(session.Path(), std::nullopt);
     EXPECT_EQ(recent.Entries(), std::vector<std::filesystem::path>{saved});

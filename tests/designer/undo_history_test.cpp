@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "designer/edit_session.h"
 #include "designer/undo_labels.h"
 #include "designer/view_input.h"
 #include "designer_test_support.h"
@@ -36,6 +37,8 @@ class UndoHistoryTest : public ::testing::Test, protected DesignerDocument {
 
     UndoHistory history;
 };
+
+constexpr Refresh kEverythingChanged = Refresh::Render | Refresh::RefillGrid | Refresh::Commands;
 
 TEST_F(UndoHistoryTest, EveryKindOfChangeUndoesToTheBytesBeforeAndRedoesToTheBytesAfter) {
     struct Case {
@@ -110,26 +113,28 @@ TEST_F(UndoHistoryTest, EveryKindOfChangeUndoesToTheBytesBeforeAndRedoesToTheByt
         SCOPED_TRACE(c.what);
         DesignerDocument fresh;
         CLumoraDoc& d = fresh.doc;
-        UndoHistory h;
+        EditSession session(d);
         c.select(d);
         d.SetModifiedFlag(false);
-        h.Clear(d);
+        session.Reset();
         const std::string before = SerializeDocument(d);
         const std::u16string selectedBefore(SelectedItemName(d));
-        h.Begin(d);
-        c.change(d);
-        ASSERT_TRUE(h.End(d, u"Step"));
+        session.Apply(u"Step", [&] {
+            c.change(d);
+            return Refresh::None;
+        });
+        ASSERT_EQ(session.History().UndoSteps(), 1u);
         EXPECT_TRUE(d.IsModified());  // also where the change itself did not say so
         const std::string after = SerializeDocument(d);
         const std::u16string selectedAfter(SelectedItemName(d));
         ASSERT_NE(before, after);
 
-        ASSERT_TRUE(h.Undo(d));
+        ASSERT_EQ(session.Undo(), kEverythingChanged);
         EXPECT_EQ(SerializeDocument(d), before);
         EXPECT_EQ(SelectedItemName(d), selectedBefore);
         EXPECT_FALSE(d.IsModified());
-        EXPECT_FALSE(h.CanUndo());
-        ASSERT_TRUE(h.Redo(d));
+        EXPECT_FALSE(session.History().CanUndo());
+        ASSERT_EQ(session.Redo(), kEverythingChanged);
         EXPECT_EQ(SerializeDocument(d), after);
         EXPECT_EQ(SelectedItemName(d), selectedAfter);
         EXPECT_TRUE(d.IsModified());

@@ -91,7 +91,10 @@ TEST_F(DocumentCommandsTest, AFileThatIsNotAnApplicationShowsTheMessageAndLeaves
     std::ofstream(bad) << "definitely not an application";
     dialogs.openPath = bad;
     Trigger(kFileOpen);
-    EXPECT_EQ(dialogs.messages, std::vector<std::u16string>{u"Unexpected file format."});
+    EXPECT_EQ(dialogs.messages,
+              std::vector<std::u16string>{u"Unexpected file format.\n"
+                                          u"a string of 100 characters exceeds the data left at "
+                                          u"byte 1"});
     EXPECT_EQ(frame().windowTitle(), "Untitled[*] - Lumora");
     EXPECT_EQ(doc().forms.size(), 1u);
     EXPECT_EQ(frame().ObjectTree().Tree()->topLevelItem(0)->text(0), "Untitled Objects");

@@ -1,12 +1,15 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QToolButton>
 
 #include "frame_fixture.h"
+#include "objecttree/object_tree_pane.h"
+#include "objecttree/object_tree_widget.h"
 #include "shell/caption_bar.h"
 
 namespace lumora::testing {
@@ -131,6 +134,21 @@ TEST_F(FrameTest, EveryStyleInstallsItsLook) {
     EXPECT_LT(QApplication::palette().window().color().lightness(), 128);
     Trigger(215);
     EXPECT_GT(QApplication::palette().window().color().lightness(), 128);
+}
+
+TEST_F(FrameTest, StartUpRebuildsTheObjectTreeOnce) {
+    // A new application, then a file named on the command line, as the program starts.
+    const auto saved = dir / "Saved.lmd";
+    ASSERT_TRUE(doc().OnSaveDocument(saved));
+    const QStringList starts[] = {{}, {shell::PathToQt(saved)}};
+    for (const QStringList& arguments : starts) {
+        app.reset();
+        app = std::make_unique<shell::LumoraApplication>(dialogs);
+        QSignalSpy rebuilds(&frame().ObjectTree(), &objecttree::ObjectTreePane::rebuilt);
+        app->Start(arguments);
+        EXPECT_EQ(rebuilds.count(), 1) << arguments.join(' ').toStdString();
+        EXPECT_NE(frame().ObjectTree().Tree()->topLevelItemCount(), 0);
+    }
 }
 
 TEST_F(FrameTest, ModifiedDocumentShowsTheMarkInTheTitle) {

@@ -1,4 +1,5 @@
 #include <QDockWidget>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include "frame_fixture.h"
@@ -82,6 +83,20 @@ TEST_F(PropertiesWiringTest, TheDockShowsTheCurrentFormAndFollowsTreeSelectionAn
     EXPECT_EQ(Shown(grid(), "Name"), Q(SelectedItemName(doc())));
     EXPECT_NE(Shown(grid(), "Name"), "Button1");
     ExpectGridShowsTheCoresSet();
+}
+
+TEST_F(PropertiesWiringTest, ATreeClickAndANewDocumentFillTheGridOnce) {
+    QSignalSpy fills(pane(), &ui::PropertiesPane::gridFilled);
+    const char* items[] = {"Form1", "Number1", "BitmapData1", "Button1"};
+    for (const char* item : items) {
+        fills.clear();
+        ClickTreeItem(item);
+        EXPECT_EQ(fills.count(), 1) << item;
+    }
+    fills.clear();
+    dialogs.saveAnswer = SaveAnswer::No;
+    Trigger(kFileNew);
+    EXPECT_EQ(fills.count(), 1);
 }
 
 TEST_F(PropertiesWiringTest, RenamingAComponentRenamesItsTreeItem) {

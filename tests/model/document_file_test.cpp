@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "model/document_serialize.h"
 #include "model/new_application.h"
 #include "model/resource_texts.h"
+#include "model/text_encoding.h"
 #include "recording_messages.h"
 #include "recording_object_tree.h"
 #include "test_files.h"
@@ -66,7 +68,7 @@ TEST_F(DocumentFile, SaveAsWritesTheOldNameThenRetitlesAfterTheFile) {
     // The next save carries the new name.
     ASSERT_TRUE(doc.OnSaveDocument(path));
     CLumoraDoc reread;
-    ASSERT_FALSE(ReadDocument(ReadAll(path), reread));
+    ASSERT_TRUE(ReadDocument(ReadAll(path), reread));
     EXPECT_EQ(reread.appName, u"App");
 }
 
@@ -136,7 +138,14 @@ TEST_F(DocumentFile, OpeningABadFileLeavesANewApplication) {
         const fs::path path = dir / "Bad.lmd";
         WriteAll(path, bytes);
         EXPECT_FALSE(doc.OnOpenDocument(path));
-        EXPECT_EQ(messages.shown, std::vector<std::u16string>{u"Unexpected file format."});
+        // The usual message, then why and where the file stopped making sense.
+        CLumoraDoc scratch;
+        const ReadResult read = ReadDocument(bytes, scratch);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(messages.shown,
+                  std::vector<std::u16string>{
+                      u"Unexpected file format.\n" + FromUtf8(read.Error().reason) + u" at byte " +
+                      DecimalText(static_cast<std::int64_t>(read.Error().offset))});
         EXPECT_EQ(doc.Title(), u"Untitled");
         EXPECT_EQ(doc.appName, u"Untitled");
         ASSERT_EQ(doc.forms.size(), 1u);
@@ -174,8 +183,12 @@ TEST(ReadFileBytes, ALimitStopsOneByteAfterIt) {
     const struct {
         std::size_t limit;
         std::size_t expected;
-    } cases[] = {{0, 1}, {10, 11}, {70'000, 70'001}, {bytes.size() - 1, bytes.size()},
-                 {bytes.size(), bytes.size()}, {bytes.size() + 5, bytes.size()}};
+    } cases[] = {{0, 1},
+                 {10, 11},
+                 {70'000, 70'001},
+                 {bytes.size() - 1, bytes.size()},
+                 {bytes.size(), bytes.size()},
+                 {bytes.size() + 5, bytes.size()}};
     for (const auto& c : cases) {
         const std::optional<std::string> read = ReadFileBytes(path, c.limit);
         ASSERT_TRUE(read.has_value()) << c.limit;

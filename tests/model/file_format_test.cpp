@@ -339,8 +339,8 @@ TEST(SaveThenLoad, ReproducesEveryStoredFieldListOrderAndTileByte) {
     const std::string bytes = ToBytes(original);
 
     CLumoraDoc loaded;
-    const auto error = ReadDocument(bytes, loaded);
-    ASSERT_FALSE(error) << error->reason << " at " << error->offset;
+    const auto read = ReadDocument(bytes, loaded);
+    ASSERT_TRUE(read) << read.Error().reason << " at " << read.Error().offset;
     ExpectSameStoredFields(original, loaded);
 
     // Kept by the trailer rather than the records.
@@ -380,7 +380,7 @@ TEST(SaveThenLoad, ANewApplicationReloadsWhole) {
     CLumoraDoc original;
     StartNewApplication(original);
     CLumoraDoc loaded;
-    ASSERT_FALSE(ReadDocument(ToBytes(original), loaded));
+    ASSERT_TRUE(ReadDocument(ToBytes(original), loaded));
     ExpectSameStoredFields(original, loaded);
     EXPECT_EQ(loaded.forms[0]->components[5]->maxValue, 3999);
     EXPECT_EQ(ToBytes(loaded), ToBytes(original));
@@ -415,7 +415,7 @@ TEST(SaveThenLoad, LongComponentListsUseTheEscapedCount) {
             Contains(bytes, Long(4) /*borderColor*/ + escaped + ClassRecord("CLmComponent")))
             << count;
         CLumoraDoc loaded;
-        ASSERT_FALSE(ReadDocument(bytes, loaded));
+        ASSERT_TRUE(ReadDocument(bytes, loaded));
         ASSERT_EQ(loaded.forms[0]->components.size(), count);
         EXPECT_EQ(loaded.forms[0]->components.back()->id, static_cast<std::int32_t>(count - 1));
     }
@@ -441,8 +441,8 @@ TEST(SaveThenLoad, ClassIndexesFrom7FFFOnTakeTheWideForm) {
         EXPECT_TRUE(Contains(bytes, firstBitmap + c.secondBitmapClass + Marked(u"B2")))
             << c.components;
         CLumoraDoc loaded;
-        const auto error = ReadDocument(bytes, loaded);
-        ASSERT_FALSE(error) << error->reason;
+        const auto read = ReadDocument(bytes, loaded);
+        ASSERT_TRUE(read) << read.Error().reason;
         ASSERT_EQ(loaded.bitmaps.size(), 2u);
         EXPECT_EQ(loaded.bitmaps[1]->name, u"B2");
     }
@@ -488,8 +488,8 @@ struct FileParts {
 
 TEST(ReadDocument, LoadsAHandAssembledFile) {
     CLumoraDoc doc;
-    const auto error = ReadDocument(FileParts{}.Join(), doc);
-    ASSERT_FALSE(error) << error->reason << " at " << error->offset;
+    const auto read = ReadDocument(FileParts{}.Join(), doc);
+    ASSERT_TRUE(read) << read.Error().reason << " at " << read.Error().offset;
     EXPECT_EQ(doc.appName, u"A");
     // The second copy of the type counters is the one kept.
     EXPECT_EQ(doc.typeCounters, (std::array<std::int32_t, 10>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
@@ -536,8 +536,8 @@ TEST(ReadDocument, AcceptsWhatTheFormatAllowsBeyondWhatTheWriterWrites) {
         FileParts parts;
         c.change(parts);
         CLumoraDoc doc;
-        const auto error = ReadDocument(parts.Join(), doc);
-        EXPECT_FALSE(error) << c.what << ": " << error->reason;
+        const auto read = ReadDocument(parts.Join(), doc);
+        EXPECT_TRUE(read) << c.what << ": " << read.Error().reason;
     }
 }
 
@@ -642,10 +642,10 @@ TEST(ReadDocument, RejectsFilesThatBreakTheFormatOrTheModel) {
         c.change(parts);
         CLumoraDoc doc;
         StartNewApplication(doc);
-        const auto error = ReadDocument(parts.Join(), doc);
-        ASSERT_TRUE(error) << c.what;
-        EXPECT_NE(error->reason.find(ExpectedReason(c.what)), std::string::npos)
-            << c.what << ": " << error->reason;
+        const auto read = ReadDocument(parts.Join(), doc);
+        ASSERT_FALSE(read) << c.what;
+        EXPECT_NE(read.Error().reason.find(ExpectedReason(c.what)), std::string::npos)
+            << c.what << ": " << read.Error().reason;
         // A rejected load leaves nothing behind that the selection could point into.
         EXPECT_TRUE(doc.forms.empty() && doc.bitmaps.empty() && doc.objects.empty()) << c.what;
         EXPECT_EQ(doc.currentForm, nullptr) << c.what;
@@ -660,11 +660,11 @@ TEST(ReadDocument, RejectsEveryTruncatedFile) {
     for (const std::string& bytes : {FileParts{}.Join(), SerializeDocumentRecords(rich)}) {
         for (std::size_t length = 0; length < bytes.size(); ++length) {
             CLumoraDoc doc;
-            ASSERT_TRUE(ReadDocument(std::string_view(bytes).substr(0, length), doc))
+            ASSERT_FALSE(ReadDocument(std::string_view(bytes).substr(0, length), doc))
                 << length << " of " << bytes.size();
         }
         CLumoraDoc doc;
-        EXPECT_FALSE(ReadDocument(bytes, doc));
+        EXPECT_TRUE(ReadDocument(bytes, doc));
     }
 }
 

@@ -21,7 +21,8 @@ std::vector<fs::path> FilesIn(const std::string& folder) {
     std::vector<fs::path> files;
     for (const auto& entry :
          fs::directory_iterator(fs::path(LUMORA_FIXTURES_DIR) / "lmd" / folder)) {
-        if (entry.is_regular_file()) {
+        // Expected outputs (.spin, .tiles) sit beside the designs they come from.
+        if (entry.is_regular_file() && entry.path().extension() == ".lmd") {
             files.push_back(entry.path());
         }
     }
@@ -33,8 +34,8 @@ std::vector<fs::path> FilesIn(const std::string& folder) {
 // reads back and saves to the same bytes again.
 void ExpectReadIsSound(const fs::path& path, const std::string& bytes) {
     CLumoraDoc doc;
-    if (const auto error = ReadDocument(bytes, doc)) {
-        EXPECT_FALSE(error->reason.empty()) << path.filename();
+    if (const auto read = ReadDocument(bytes, doc); !read) {
+        EXPECT_FALSE(read.Error().reason.empty()) << path.filename();
         EXPECT_TRUE(doc.forms.empty() && doc.objects.empty() && doc.bitmaps.empty())
             << path.filename();
         EXPECT_EQ(doc.currentForm, nullptr) << path.filename();
@@ -43,7 +44,7 @@ void ExpectReadIsSound(const fs::path& path, const std::string& bytes) {
     const std::string once = SerializeDocument(doc);
     CLumoraDoc again;
     const auto reread = ReadDocument(once, again);
-    ASSERT_FALSE(reread) << path.filename() << ": " << reread->reason;
+    ASSERT_TRUE(reread) << path.filename() << ": " << reread.Error().reason;
     EXPECT_EQ(SerializeDocument(again), once) << path.filename();
 }
 
@@ -61,8 +62,9 @@ TEST(StoredFiles, ValidFilesLoadAndSaveSoundly) {
     for (const auto& path : files) {
         const std::string bytes = testing::ReadWholeFile(path);
         CLumoraDoc doc;
-        const auto error = ReadDocument(bytes, doc);
-        ASSERT_FALSE(error) << path.filename() << ": " << error->reason << " at " << error->offset;
+        const auto read = ReadDocument(bytes, doc);
+        ASSERT_TRUE(read) << path.filename() << ": " << read.Error().reason << " at "
+                          << read.Error().offset;
         EXPECT_FALSE(doc.forms.empty()) << path.filename();
         ExpectReadIsSound(path, bytes);
     }
@@ -83,7 +85,7 @@ TEST(StoredFiles, FilesTheProgramWroteResaveUnchanged) {
         ASSERT_FALSE(bytes.empty()) << c.name;
         CLumoraDoc doc;
         ValueLimitsTrailer trailer = ValueLimitsTrailer::Damaged;
-        ASSERT_FALSE(ReadDocument(bytes, doc, &trailer)) << c.name;
+        ASSERT_TRUE(ReadDocument(bytes, doc, &trailer)) << c.name;
         EXPECT_EQ(trailer, c.hasTrailer ? ValueLimitsTrailer::Read : ValueLimitsTrailer::Absent)
             << c.name;
         EXPECT_EQ(c.hasTrailer ? SerializeDocument(doc) : SerializeDocumentRecords(doc), bytes)

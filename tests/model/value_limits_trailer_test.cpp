@@ -115,7 +115,7 @@ TEST(ValueLimitsTrailer, SaveThenOpenKeepsLimitsAndGroupsOfEveryComponent) {
 
     CLumoraDoc loaded;
     ValueLimitsTrailer trailer = ValueLimitsTrailer::Absent;
-    ASSERT_FALSE(ReadDocument(bytes, loaded, &trailer));
+    ASSERT_TRUE(ReadDocument(bytes, loaded, &trailer));
     EXPECT_EQ(trailer, ValueLimitsTrailer::Read);
     const auto before = ComponentsInFileOrder(saved);
     const auto after = ComponentsInFileOrder(loaded);

@@ -42,7 +42,7 @@ class FakeCodeEditor : public designer::HandlerCodeEditor {
 // A new application shown in a view whose viewport is exactly the 1024 x 768 screen.
 class ViewTest : public ::testing::Test {
   protected:
-    ViewTest() : view(doc) {
+    ViewTest() : view(doc, editing) {
         doc.AttachMessages(&messages);
         doc.AttachObjectTree(&tree);
         StartNewApplication(doc);
@@ -97,6 +97,7 @@ class ViewTest : public ::testing::Test {
     RecordingMessages messages;
     RecordingObjectTree tree;
     FakeCodeEditor editor;
+    EditSession editing{doc};
     designer::CLumoraView view;
     int gridFills = 0;
     QString pointerText;

@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Lumora view"));
-    auto* view = new designer::CLumoraView(doc, &window);
+    EditSession editing(doc);
+    auto* view = new designer::CLumoraView(doc, editing, &window);
     window.setCentralWidget(view);
     auto* bar = window.addToolBar(QStringLiteral("Home"));
     auto* shown = new QComboBox(bar);

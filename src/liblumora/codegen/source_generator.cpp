@@ -10,14 +10,11 @@
 #include "codegen/spin_text.h"
 #include "codegen/tab_replacement.h"
 #include "model/document.h"
+#include "model/screen_geometry.h"
 
 namespace lumora {
 
 namespace {
-
-// A whole screen of tiles, the largest bitmap the editor makes.
-constexpr std::int32_t kScreenColumns = 64;
-constexpr std::int32_t kScreenRows = 48;
 
 void AppendHeader(std::u16string& out, const CLumoraDoc& doc) {
     out += u"'Lumora Application: ";

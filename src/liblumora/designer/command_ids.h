@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include "model/component_type.h"
+
 namespace lumora::cmd {
 
 // Command identifiers, shared by the ribbon, the menus, the shortcuts and the tests.
@@ -44,8 +48,12 @@ inline constexpr int kHandlerCode = 32791;
 inline constexpr int kObjects = 32793;
 inline constexpr int kImportImage = 32800;
 
-inline constexpr int kAddButton = 180;  // 180..186: the AddTool index is the id - 180
-inline constexpr int kAddNumberEdit = 186;
+// The add commands in ribbon order: the AddTool index is the id - kAddButton.
+inline constexpr int kAddButton = 180;
+inline constexpr int kAddNumberEdit = kAddButton + kAddToolCount - 1;
+constexpr std::optional<AddTool> AddToolForCommand(int id) {
+    return AddToolFromIndex(id - kAddButton);
+}
 
 inline constexpr int kBuildApp = 32784;
 inline constexpr int kRunMode = 32801;

@@ -27,8 +27,25 @@ struct FrameStatus {
 // mark. Empty for any other id.
 std::optional<CommandState> FrameCommandState(int id, const FrameStatus& frame);
 
-// The designer view's commands: the add and cut commands and "Forms 50%" need a current form.
+// What the designer view knows beyond the document when its commands are asked. A dialog that
+// is not attached (a test's view) leaves its command disabled.
+struct ViewStatus {
+    bool zoomHalf = false;
+    bool canUndo = false;
+    bool canRedo = false;
+    bool dragStarted = false;  // Undo then cancels the drag
+    bool clipboardHasComponent = false;
+    bool printPreviewOpen = false;
+    bool addBitmapDialog = true;
+    bool importImageDialog = true;
+    bool settingsDialog = true;
+    bool colorsDialog = true;
+    bool objectsDialog = true;
+};
+
+// The designer view's commands: the add, cut and select-all commands and "Forms 50%" need a
+// current form, copy a selected component, paste a component on the clipboard as well.
 // Empty for any other id.
-std::optional<CommandState> ViewCommandState(int id, const CLumoraDoc& doc, bool zoomHalf);
+std::optional<CommandState> ViewCommandState(int id, const CLumoraDoc& doc, const ViewStatus& view);
 
 }  // namespace lumora

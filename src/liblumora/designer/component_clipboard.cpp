@@ -14,6 +14,7 @@
 #include "model/document.h"
 #include "model/document_serialize.h"
 #include "model/records.h"
+#include "model/screen_geometry.h"
 #include "model/text_encoding.h"
 #include "properties/handler_stub.h"
 #include "properties/property_rules.h"
@@ -26,8 +27,8 @@ namespace {
 constexpr char kTag[] = {'L', 'M', 'C', '1'};
 constexpr std::size_t kLongestCaption = 1024;
 constexpr std::size_t kLongestName = 256;
-constexpr std::int32_t kColumns = 64;
-constexpr std::int32_t kRows = 48;
+constexpr std::int32_t kColumns = kScreenColumns;
+constexpr std::int32_t kRows = kScreenRows;
 constexpr std::int32_t kLastColor = 5;
 constexpr std::int32_t kLastGroup = 255;
 

@@ -1,6 +1,7 @@
 #include "designer/home_commands.h"
 
 #include "codegen/tab_replacement.h"
+#include "designer/command_ids.h"
 #include "model/component_type.h"
 #include "model/document.h"
 
@@ -8,10 +9,11 @@ namespace lumora {
 
 ViewResponse AddComponentCommand(CLumoraDoc& doc, int commandId) {
     ViewResponse response;
-    if (commandId < kFirstAddCommand || commandId > kLastAddCommand || doc.currentForm == nullptr) {
+    const std::optional<AddTool> tool = cmd::AddToolForCommand(commandId);
+    if (!tool || doc.currentForm == nullptr) {
         return response;
     }
-    doc.AddComponent(static_cast<AddTool>(commandId - kFirstAddCommand));
+    doc.AddComponent(*tool);
     response.refresh = Refresh::Render | Refresh::RefillGrid;
     response.focusView = true;
     return response;

@@ -16,7 +16,6 @@ class CLumoraDoc;
 // 180..186: a component of the command's AddTool (id - 180) on the current form, selected.
 // Without a current form (the command is then disabled) nothing changes.
 ViewResponse AddComponentCommand(CLumoraDoc& doc, int commandId);
-inline constexpr int kLastAddCommand = kFirstAddCommand + kAddToolCount - 1;
 
 // 57635: deletes the current component, or the current form when none is selected.
 ViewResponse CutCommand(CLumoraDoc& doc);

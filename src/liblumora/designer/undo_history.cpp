@@ -93,7 +93,7 @@ bool RestoreSnapshot(CLumoraDoc& doc, const DocumentSnapshot& snapshot) {
     const std::int32_t reserved3 = doc.reserved3;
     const SelectionNames selectionNow = CaptureSelection(doc);
     std::string bytesNow = SerializeDocument(doc);
-    if (ReadDocument(snapshot.bytes, doc)) {
+    if (!ReadDocument(snapshot.bytes, doc)) {
         ReadDocument(bytesNow, doc);  // the bytes it wrote a moment ago always read back
         RestoreSelection(doc, selectionNow);
         doc.appName = std::move(appName);

@@ -5,17 +5,16 @@
 #include "model/component_type.h"
 #include "model/document.h"
 #include "model/records.h"
+#include "model/screen_geometry.h"
 
 namespace lumora {
 
 namespace {
 
-constexpr int kTilePixels = 16;
-constexpr int kHalfTilePixels = 8;
+constexpr int kTilePixels = kTileSize;
+constexpr int kHalfTilePixels = kTileSize / 2;
 constexpr int kBitmapPixelSize = 5;
-constexpr int kBitmapTileSize = 16;
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 768;
+constexpr int kBitmapTileSize = kTileSize;
 
 int BoundedExtent(std::int32_t tiles) {
     const std::int64_t pixels =

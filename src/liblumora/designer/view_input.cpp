@@ -2,6 +2,7 @@
 
 #include "model/document.h"
 #include "model/records.h"
+#include "model/screen_geometry.h"
 #include "model/text_encoding.h"
 #include "properties/double_click_actions.h"
 
@@ -9,8 +10,8 @@ namespace lumora {
 
 namespace {
 
-constexpr std::int64_t kColumns = 64;
-constexpr std::int64_t kRows = 48;
+constexpr std::int64_t kColumns = kScreenColumns;
+constexpr std::int64_t kRows = kScreenRows;
 
 Refresh TogglePixel(CLumoraDoc& doc, ContentPoint point) {
     CLmBitmap* bitmap = doc.currentBitmap;

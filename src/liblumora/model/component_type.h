@@ -16,7 +16,7 @@ enum class ComponentType : std::int32_t {
     NumberEdit = 7,
 };
 
-// The seven add commands 180..186 in ribbon order (tool = command - 180).
+// What the seven add commands place, in ribbon order.
 enum class AddTool : int {
     Button = 0,
     Text = 1,
@@ -28,7 +28,6 @@ enum class AddTool : int {
 };
 
 inline constexpr int kAddToolCount = 7;
-inline constexpr int kFirstAddCommand = 180;
 
 constexpr ComponentType ComponentTypeForTool(AddTool tool) {
     switch (tool) {

@@ -11,6 +11,7 @@
 #include "model/new_application.h"
 #include "model/resource_texts.h"
 #include "model/text_encoding.h"
+#include "model/user_messages.h"
 
 namespace lumora {
 
@@ -83,11 +84,24 @@ bool ReplaceFileContents(const std::filesystem::path& path, std::string_view byt
     return false;
 }
 
+std::string DescribeFormatError(const FormatError& error) {
+    return error.reason + " at byte " + std::to_string(error.offset);
+}
+
+std::u16string UnexpectedFileFormatText(const FormatError& error) {
+    std::u16string text(kUnexpectedFileFormatMessage);
+    text += u'\n';
+    text += FromUtf8(DescribeFormatError(error));
+    return text;
+}
+
 bool LoadDocumentBytes(CLumoraDoc& doc, std::span<const unsigned char> bytes) {
     doc.ready = false;
     ValueLimitsTrailer trailer = ValueLimitsTrailer::Absent;
-    if (ReadDocument(bytes, doc, &trailer)) {
-        doc.ShowMessage(kUnexpectedFileFormatMessage);
+    if (const ReadResult read = ReadDocument(bytes, doc, &trailer); !read) {
+        if (UserMessages* messages = doc.Messages()) {
+            messages->ShowFormatError(read.Error());
+        }
         // What the single-document shell does after a failed open: a fresh application.
         StartNewApplication(doc);
         return false;

@@ -10,10 +10,16 @@
 namespace lumora {
 
 class CLumoraDoc;
+struct FormatError;
 
 inline constexpr std::u16string_view kUnexpectedFileFormatMessage = u"Unexpected file format.";
 inline constexpr std::u16string_view kFailedToOpenMessage = u"Failed to open document.";
 inline constexpr std::u16string_view kFailedToSaveMessage = u"Failed to save document.";
+
+// "REASON at byte OFFSET", in the file's own words.
+std::string DescribeFormatError(const FormatError& error);
+// The designer's box: the usual message, then the reason on a line of its own.
+std::u16string UnexpectedFileFormatText(const FormatError& error);
 
 // The whole file, or nothing when it cannot be read. Reading stops after limit + 1 bytes, so a
 // file longer than the limit shows as longer without being read whole.
@@ -27,8 +33,9 @@ bool ReplaceFileContents(const std::filesystem::path& path, std::string_view byt
 
 // Loads a file's bytes the way opening does: `ready` cleared while loading, the program's own
 // template text, the first form current, `ready` set and the document unmodified. On a format
-// error shows "Unexpected file format." and leaves a new application ("Untitled"); a damaged
-// value-limits trailer is reported once and leaves those fields 0. The title is left as it is.
+// error shows "Unexpected file format." with the reason and leaves a new application ("Untitled");
+// a damaged value-limits trailer is reported once and leaves those fields 0. The title is left as
+// it is.
 bool LoadDocumentBytes(CLumoraDoc& doc, std::span<const unsigned char> bytes);
 
 }  // namespace lumora

@@ -287,8 +287,8 @@ std::string SerializeDocument(const CLumoraDoc& doc) {
     return bytes;
 }
 
-std::optional<FormatError> ReadDocument(std::span<const unsigned char> bytes, CLumoraDoc& doc,
-                                        ValueLimitsTrailer* trailer) {
+ReadResult ReadDocument(std::span<const unsigned char> bytes, CLumoraDoc& doc,
+                        ValueLimitsTrailer* trailer) {
     if (trailer) {
         *trailer = ValueLimitsTrailer::Absent;
     }
@@ -296,17 +296,16 @@ std::optional<FormatError> ReadDocument(std::span<const unsigned char> bytes, CL
     ArchiveReader ar(bytes);
     if (!doc.Serialize(ar)) {
         doc.DeleteContents();
-        return ar.Error().value_or(FormatError{ar.Offset(), "an unreadable file"});
+        return ReadResult(ar.Error().value_or(FormatError{ar.Offset(), "an unreadable file"}));
     }
     const ValueLimitsTrailer read = ReadValueLimitsTrailer(bytes.subspan(ar.Offset()), doc);
     if (trailer) {
         *trailer = read;
     }
-    return std::nullopt;
+    return ReadResult();
 }
 
-std::optional<FormatError> ReadDocument(std::string_view bytes, CLumoraDoc& doc,
-                                        ValueLimitsTrailer* trailer) {
+ReadResult ReadDocument(std::string_view bytes, CLumoraDoc& doc, ValueLimitsTrailer* trailer) {
     return ReadDocument(
         std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), doc,
         trailer);

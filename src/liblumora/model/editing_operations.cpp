@@ -2,14 +2,12 @@
 #include <cstdint>
 
 #include "model/document.h"
+#include "model/screen_geometry.h"
 #include "model/text_encoding.h"
 
 namespace lumora {
 
 namespace {
-
-constexpr int kScreenColumns = 64;
-constexpr int kScreenRows = 48;
 
 std::int32_t Length(const std::u16string& text) {
     return static_cast<std::int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));

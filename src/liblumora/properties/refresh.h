@@ -10,6 +10,7 @@ enum class Refresh : std::uint8_t {
     Render = 1,      // re-render the current form into the screen memory and repaint
     Repaint = 2,     // repaint only (the bitmap editing view)
     RefillGrid = 4,  // fill the property grid again from the document
+    Commands = 8,    // evaluate the commands' enabled and checked states again
 };
 
 constexpr Refresh operator|(Refresh a, Refresh b) {

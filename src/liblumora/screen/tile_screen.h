@@ -5,18 +5,12 @@
 #include <vector>
 
 #include "model/colors.h"
+#include "model/screen_geometry.h"
 
 namespace lumora {
 
 struct CLmBitmap;
 struct TileImage;
-
-inline constexpr int kScreenColumns = 64;
-inline constexpr int kScreenRows = 48;
-inline constexpr int kScreenTiles = kScreenColumns * kScreenRows;
-inline constexpr int kTileSize = 16;
-inline constexpr int kScreenWidth = kScreenColumns * kTileSize;
-inline constexpr int kScreenHeight = kScreenRows * kTileSize;
 
 // Glyph number of a tile that shows a bitmap tile image instead of the font.
 inline constexpr std::int32_t kBitmapGlyph = -1;

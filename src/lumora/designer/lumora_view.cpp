@@ -18,6 +18,7 @@
 #include <QScrollBar>
 
 #include "designer/command_ids.h"
+#include "designer/command_state.h"
 #include "designer/component_clipboard.h"
 #include "designer/handler_code_editor.h"
 #include "designer/home_commands.h"
@@ -68,13 +69,14 @@ ViewKey ToViewKey(int key) {
 
 }  // namespace
 
-CLumoraView::CLumoraView(CLumoraDoc& doc, QWidget* parent)
+CLumoraView::CLumoraView(CLumoraDoc& doc, EditSession& session, QWidget* parent)
     : QAbstractScrollArea(parent),
       doc_(doc),
       screen_(doc.appColors),
       sheet_(std::make_unique<GlyphSheet>(BuiltInFont())),
       ownEditor_(std::make_unique<toolchain::SpinCodeEditor>([this] { return doc_.Messages(); })),
-      editor_(ownEditor_.get()) {
+      editor_(ownEditor_.get()),
+      session_(session) {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
@@ -97,8 +99,10 @@ CLumoraView::CLumoraView(CLumoraDoc& doc, QWidget* parent)
     }
     // Asked once per change of the clipboard rather than at every update of the commands.
     clipboardHasComponent_ = ClipboardOffersComponent();
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
-            [this] { clipboardHasComponent_ = ClipboardOffersComponent(); });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        clipboardHasComponent_ = ClipboardOffersComponent();
+        emit commandStatesChanged();
+    });
     commands_ = BuildCommands();
     UpdateScrollRanges();
 }
@@ -135,7 +139,7 @@ void CLumoraView::OnInitialUpdate() {
     doc_.currentComponent = nullptr;
     drag_.Abandon();
     dragCancelled_ = false;
-    history_.Clear(doc_);
+    session_.Reset();
     screenStale_ = true;
     compositor_.Invalidate();
     horizontalScrollBar()->setValue(0);
@@ -160,6 +164,7 @@ void CLumoraView::Perform(const ViewResponse& response) {
     // The extent follows whatever is shown now, so that nothing shown is out of reach.
     UpdateScrollRanges();
     viewport()->update();
+    emit commandStatesChanged();
     if (response.focusView) {
         setFocus(Qt::OtherFocusReason);
     }
@@ -455,85 +460,71 @@ std::function<void()> CLumoraView::Recorded(int id, std::function<void()> action
 }
 
 std::vector<ViewCommand> CLumoraView::BuildCommands() {
-    const auto formCurrent = [this] { return doc_.currentForm != nullptr; };
-    const auto always = [] { return true; };
-    std::vector<ViewCommand> commands;
-    for (int id = kFirstAddCommand; id <= kLastAddCommand; ++id) {
-        commands.push_back({id,
-                            Recorded(id, [this, id] { Perform(AddComponentCommand(doc_, id)); }),
-                            formCurrent,
-                            {}});
+    std::vector<std::pair<int, std::function<void()>>> runs;
+    for (int id = cmd::kAddButton; id <= cmd::kAddNumberEdit; ++id) {
+        runs.emplace_back(id, Recorded(id, [this, id] { Perform(AddComponentCommand(doc_, id)); }));
     }
-    commands.push_back({cmd::kEditCut,
-                        Recorded(cmd::kEditCut,
-                                 [this] {
-                                     CopyCommand();
-                                     Perform(CutCommand(doc_));
-                                 }),
-                        formCurrent,
-                        {}});
-    commands.push_back(
-        {cmd::kEditCopy,
-         [this] { CopyCommand(); },
-         [this] { return doc_.currentForm != nullptr && doc_.currentComponent != nullptr; },
-         {}});
-    commands.push_back({cmd::kEditPaste,
-                        Recorded(cmd::kEditPaste, [this] { PasteCommand(); }),
-                        [this] { return doc_.currentForm != nullptr && clipboardHasComponent_; },
-                        {}});
-    commands.push_back({cmd::kEditSelectAll, [this] { SelectAllCommand(); }, formCurrent, {}});
-    commands.push_back({cmd::kEditUndo,
-                        [this] { MoveInHistory(false); },
-                        [this] { return history_.CanUndo() || drag_.Started(); },
-                        {}});
-    commands.push_back({cmd::kEditRedo,
-                        [this] { MoveInHistory(true); },
-                        [this] { return history_.CanRedo(); },
-                        {}});
-    commands.push_back({cmd::kAddForm,
-                        Recorded(cmd::kAddForm, [this] { Perform(AddFormCommand(doc_)); }),
-                        always,
-                        {}});
-    commands.push_back({cmd::kAddBitmap,
-                        Recorded(cmd::kAddBitmap, [this] { AddBitmapCommand(); }),
-                        [this] { return static_cast<bool>(dialogs_.addBitmap); },
-                        {}});
-    commands.push_back(
-        {cmd::kImportImage,
-         Recorded(cmd::kImportImage,
-                  [this] {
-                      std::optional<ImageImport> chosen = dialogs_.importImage(this, doc_);
-                      if (chosen) {
-                          Perform(AddImportedBitmap(doc_, chosen->bitmap, chosen->name)
-                                      .value_or(Refresh::None));
-                      }
-                  }),
-         [this] { return static_cast<bool>(dialogs_.importImage); },
-         {}});
-    commands.push_back({cmd::kSettings,
-                        Recorded(cmd::kSettings, [this] { SettingsCommand(); }),
-                        [this] { return static_cast<bool>(dialogs_.settings); },
-                        {}});
-    commands.push_back({cmd::kColors,
-                        Recorded(cmd::kColors, [this] { ColorsCommand(); }),
-                        [this] { return static_cast<bool>(dialogs_.colors); },
-                        {}});
-    commands.push_back({cmd::kViewFormsHalf, [this] { Perform(ToggleHalfSize(state_)); },
-                        formCurrent, [this] { return state_.zoomHalf; }});
-    commands.push_back({cmd::kHandlerCode,
-                        Recorded(cmd::kHandlerCode, [this] { HandlerCodeCommand(); }),
-                        always,
-                        {}});
-    commands.push_back({cmd::kObjects,
-                        Recorded(cmd::kObjects, [this] { dialogs_.objects(this, doc_); }),
-                        [this] { return static_cast<bool>(dialogs_.objects); },
-                        {}});
-    commands.push_back({cmd::kFilePrintSetup, [this] { PrintSetupCommand(); }, always, {}});
-    commands.push_back({cmd::kFilePrint, [this] { PrintCommand(true); }, always, {}});
-    commands.push_back({cmd::kFilePrintDirect, [this] { PrintCommand(false); }, always, {}});
-    commands.push_back({cmd::kFilePrintPreview, [this] { PrintPreviewCommand(); }, always,
-                        [this] { return !preview_.isNull(); }});
+    runs.emplace_back(cmd::kEditCut, Recorded(cmd::kEditCut, [this] {
+                          CopyCommand();
+                          Perform(CutCommand(doc_));
+                      }));
+    runs.emplace_back(cmd::kEditCopy, [this] { CopyCommand(); });
+    runs.emplace_back(cmd::kEditPaste, Recorded(cmd::kEditPaste, [this] { PasteCommand(); }));
+    runs.emplace_back(cmd::kEditSelectAll, [this] { SelectAllCommand(); });
+    runs.emplace_back(cmd::kEditUndo, [this] { MoveInHistory(false); });
+    runs.emplace_back(cmd::kEditRedo, [this] { MoveInHistory(true); });
+    runs.emplace_back(cmd::kAddForm,
+                      Recorded(cmd::kAddForm, [this] { Perform(AddFormCommand(doc_)); }));
+    runs.emplace_back(cmd::kAddBitmap, Recorded(cmd::kAddBitmap, [this] { AddBitmapCommand(); }));
+    runs.emplace_back(
+        cmd::kImportImage, Recorded(cmd::kImportImage, [this] {
+            std::optional<ImageImport> chosen = dialogs_.importImage(this, doc_);
+            if (chosen) {
+                Perform(
+                    AddImportedBitmap(doc_, chosen->bitmap, chosen->name).value_or(Refresh::None));
+            }
+        }));
+    runs.emplace_back(cmd::kSettings, Recorded(cmd::kSettings, [this] { SettingsCommand(); }));
+    runs.emplace_back(cmd::kColors, Recorded(cmd::kColors, [this] { ColorsCommand(); }));
+    runs.emplace_back(cmd::kViewFormsHalf, [this] { Perform(ToggleHalfSize(state_)); });
+    runs.emplace_back(cmd::kHandlerCode,
+                      Recorded(cmd::kHandlerCode, [this] { HandlerCodeCommand(); }));
+    runs.emplace_back(cmd::kObjects,
+                      Recorded(cmd::kObjects, [this] { dialogs_.objects(this, doc_); }));
+    runs.emplace_back(cmd::kFilePrintSetup, [this] { PrintSetupCommand(); });
+    runs.emplace_back(cmd::kFilePrint, [this] { PrintCommand(true); });
+    runs.emplace_back(cmd::kFilePrintDirect, [this] { PrintCommand(false); });
+    runs.emplace_back(cmd::kFilePrintPreview, [this] { PrintPreviewCommand(); });
+
+    // The rules are the core's; the view only tells them what it knows beyond the document.
+    std::vector<ViewCommand> commands;
+    for (auto& [id, run] : runs) {
+        ViewCommand command{id,
+                            std::move(run),
+                            [this, id] { return ViewCommandState(id, doc_, Status())->enabled; },
+                            {}};
+        if (id == cmd::kViewFormsHalf || id == cmd::kFilePrintPreview) {
+            command.checked = [this, id] { return ViewCommandState(id, doc_, Status())->checked; };
+        }
+        commands.push_back(std::move(command));
+    }
     return commands;
+}
+
+ViewStatus CLumoraView::Status() const {
+    ViewStatus status;
+    status.zoomHalf = state_.zoomHalf;
+    status.canUndo = session_.History().CanUndo();
+    status.canRedo = session_.History().CanRedo();
+    status.dragStarted = drag_.Started();
+    status.clipboardHasComponent = clipboardHasComponent_;
+    status.printPreviewOpen = !preview_.isNull();
+    status.addBitmapDialog = static_cast<bool>(dialogs_.addBitmap);
+    status.importImageDialog = static_cast<bool>(dialogs_.importImage);
+    status.settingsDialog = static_cast<bool>(dialogs_.settings);
+    status.colorsDialog = static_cast<bool>(dialogs_.colors);
+    status.objectsDialog = static_cast<bool>(dialogs_.objects);
+    return status;
 }
 
 const ViewCommand* CLumoraView::FindCommand(int id) const {
@@ -555,18 +546,20 @@ bool CLumoraView::RunCommand(int id) {
 }
 
 void CLumoraView::EndEdit(std::u16string label, bool mergeable) {
-    history_.End(doc_, std::move(label), mergeable);
+    session_.End(std::move(label), mergeable);
+    emit commandStatesChanged();
 }
 
 void CLumoraView::MoveInHistory(bool redo) {
     FinishDrag();
-    if (!(redo ? history_.Redo(doc_) : history_.Undo(doc_))) {
+    const Refresh refresh = redo ? session_.Redo() : session_.Undo();
+    if (refresh == Refresh::None) {
         return;
     }
     // Colours, bitmaps and the form shown may all have changed.
     screenStale_ = true;
     compositor_.Invalidate();
-    Perform(Refresh::Render | Refresh::RefillGrid);
+    Perform(refresh);
 }
 
 void CLumoraView::CopyCommand() {
@@ -645,6 +638,7 @@ void CLumoraView::PrintPreviewCommand() {
         return;
     }
     preview_ = new PrintPreviewWindow(Printer(), ContentImage().copy(), this);
+    connect(preview_, &QObject::destroyed, this, [this] { emit commandStatesChanged(); });
     preview_->show();
 }
 

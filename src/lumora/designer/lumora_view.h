@@ -8,10 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "designer/command_state.h"
 #include "designer/ctrl_keys.h"
 #include "designer/drag_edit.h"
+#include "designer/edit_session.h"
 #include "designer/home_dialogs.h"
-#include "designer/undo_history.h"
 #include "designer/view_input.h"
 #include "designer/view_printing.h"
 #include "screen/glyph_sheet.h"
@@ -41,11 +42,14 @@ struct ViewCommand {
 
 // The designer's central area: the current form exactly as the Propeller draws it (or the
 // current bitmap magnified for pixel editing), mouse and keyboard turned into core calls, and
-// the Home and print commands. It owns the emulated screen memory; the document is the frame's.
+// the Home and print commands. It owns the emulated screen memory; the document and its edit
+// session are the application's.
 class CLumoraView : public QAbstractScrollArea {
     Q_OBJECT
   public:
-    explicit CLumoraView(CLumoraDoc& doc, QWidget* parent = nullptr);
+    // The session is the application's, beside the document: every edit the view makes goes
+    // through it.
+    CLumoraView(CLumoraDoc& doc, EditSession& session, QWidget* parent = nullptr);
     ~CLumoraView() override;
 
     // For every new or opened document: no component selected, the tree rebuilt, the form
@@ -71,9 +75,9 @@ class CLumoraView : public QAbstractScrollArea {
 
     // Brackets one user action for Undo: the document as it is at BeginEdit is what Undo goes
     // back to; EndEdit records a step only when the document changed.
-    void BeginEdit() { history_.Begin(doc_); }
+    void BeginEdit() { session_.Begin(); }
     void EndEdit(std::u16string label, bool mergeable = false);
-    const UndoHistory& History() const { return history_; }
+    const UndoHistory& History() const { return session_.History(); }
 
     bool ZoomHalf() const { return state_.zoomHalf; }
     // A selection outline helps the user; screenshots compared with the chip's pixels hide it.
@@ -90,6 +94,8 @@ class CLumoraView : public QAbstractScrollArea {
 
   signals:
     void propertyGridRefillRequested();
+    // Whatever a command's enabled or checked state depends on may have changed.
+    void commandStatesChanged();
     void pointerTextChanged(const QString& text);
 
   protected:
@@ -105,6 +111,7 @@ class CLumoraView : public QAbstractScrollArea {
 
   private:
     std::vector<ViewCommand> BuildCommands();
+    ViewStatus Status() const;
     ContentPoint ContentAt(const QPoint& client) const;
     void UpdateScrollRanges();
     void RenderIfNeeded();
@@ -146,7 +153,7 @@ class CLumoraView : public QAbstractScrollArea {
     std::unique_ptr<QPrinter> printer_;
     QPointer<PrintPreviewWindow> preview_;
     std::vector<ViewCommand> commands_;
-    UndoHistory history_;
+    EditSession& session_;
     DragEdit drag_;
     QPoint pressPoint_;
     bool dragCancelled_ = false;  // the release that follows an Escape is no click

@@ -24,8 +24,9 @@ void AttachView(shell::MainFrame& frame, CLumoraView& view) {
     }
     QObject::connect(&frame, &shell::MainFrame::documentReplaced, &view,
                      [&view] { view.OnInitialUpdate(); });
-    // A click or key changes what the commands may do (a bitmap shown, a selection made).
-    QObject::connect(&view, &CLumoraView::propertyGridRefillRequested, &commands,
+    // Asked after each change rather than on a timer: a click or key changes what the
+    // commands may do (a bitmap shown, a selection made, a step to undo).
+    QObject::connect(&view, &CLumoraView::commandStatesChanged, &commands,
                      [&commands] { commands.UpdateAll(); });
     // The Undo and Redo buttons name the step they would take back or do again.
     QObject::connect(&commands, &shell::CommandTable::updated, &view, [&view, &commands] {

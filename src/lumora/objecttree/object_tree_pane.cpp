@@ -144,6 +144,7 @@ void ObjectTreePane::RebuildObjectTree(const CLumoraDoc& doc) {
         tree_->scrollToItem(shown);
     }
     rebuilding_ = false;
+    emit rebuilt();
 }
 
 }  // namespace lumora::objecttree

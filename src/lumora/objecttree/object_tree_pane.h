@@ -36,6 +36,8 @@ class ObjectTreePane : public QWidget, public ObjectTreeSink {
   signals:
     // The user selected an item; carries the item's text.
     void selectionChanged(const QString& itemText);
+    // After each rebuild, so that a rebuild too many shows.
+    void rebuilt();
 
   private:
     void AddToolButton(int id, const char* icon, const QString& toolTip);

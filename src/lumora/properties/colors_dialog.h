@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "properties/app_colors.h"
-#include "properties/app_colors_dialog.h"
+#include "properties/color_button_choices.h"
 #include "properties/refresh.h"
 
 namespace lumora {

@@ -89,6 +89,7 @@ PropertiesPane::PropertiesPane(CLumoraDoc& doc, QWidget* parent)
 
 void PropertiesPane::FillPropertyGrid() {
     grid_->Show(BuildPropertySet(doc_));
+    emit gridFilled();
 }
 
 void PropertiesPane::OnEntryEdited(const QString& name, const QString& text) {

@@ -40,6 +40,8 @@ class PropertiesPane : public QWidget {
     // Around each edit handed to the rules, so that it can be undone as one step.
     void entryEditStarting(const QString& name);
     void entryEditFinished(const QString& name);
+    // After each fill, so that a refill too many shows.
+    void gridFilled();
 
   protected:
     bool event(QEvent* event) override;

@@ -37,7 +37,7 @@ LumoraApplication::LumoraApplication(ShellDialogs& dialogs)
     AttachFrameCommands(*frame_);
     AttachDocumentCommands(*frame_, session_, recent_);
     toolchain::AttachBuildTools(*frame_);
-    auto* view = new designer::CLumoraView(doc_, frame_.get());
+    auto* view = new designer::CLumoraView(doc_, editing_, frame_.get());
     designer::HomeDialogs homeDialogs = MakeHomeDialogs();
     homeDialogs.objects = toolchain::ObjectsDialogOpener(*view);
     view->SetHomeDialogs(std::move(homeDialogs));
@@ -46,7 +46,7 @@ LumoraApplication::LumoraApplication(ShellDialogs& dialogs)
     designer::AttachView(*frame_, *view);
     designer::AttachRunMode(*frame_, *view);
     ui::PropertiesPane* pane = AttachPropertiesPane(*frame_);
-    RecordPropertyEdits(*frame_, *pane, *view);
+    RecordPropertyEdits(*frame_, *pane, editing_);
     QObject::connect(view, &designer::CLumoraView::propertyGridRefillRequested, pane,
                      &ui::PropertiesPane::FillPropertyGrid);
     frame_->SetApplicationLook(ReadApplicationLook(settings));
@@ -65,7 +65,11 @@ bool LumoraApplication::Start(const QStringList& arguments) {
     if (!arguments.isEmpty()) {
         path = PathFromQt(arguments.front());
     }
+    // Loading builds the document a step at a time; the view rebuilds the tree once for the
+    // result, so the steps need not.
+    doc_.AttachObjectTree(nullptr);
     const bool opened = session_.Start(path);
+    doc_.AttachObjectTree(&frame_->ObjectTree());
     emit frame_->documentReplaced();
     frame_->Commands().UpdateAll();
     return opened;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "designer/document_session.h"
+#include "designer/edit_session.h"
 #include "designer/recent_files.h"
 #include "model/document.h"
 
@@ -31,6 +32,7 @@ class LumoraApplication {
     MainFrame& Frame() const { return *frame_; }
     CLumoraDoc& Document() { return doc_; }
     DocumentSession& Session() { return session_; }
+    EditSession& Editing() { return editing_; }
     RecentFileList& RecentFiles() { return recent_; }
 
     // Stores the style, the recent files and the window layout.
@@ -39,6 +41,7 @@ class LumoraApplication {
   private:
     ShellDialogs& dialogs_;
     CLumoraDoc doc_;
+    EditSession editing_{doc_};
     RecentFileList recent_;
     DocumentSession session_;
     std::unique_ptr<MainFrame> frame_;

@@ -34,8 +34,6 @@ namespace lumora::shell {
 
 namespace {
 
-constexpr int kIdleUpdateMs = 250;
-
 bool IsDocumentFile(const QUrl& url) {
     return url.isLocalFile() && url.toLocalFile().endsWith(QStringLiteral(".lmd"));
 }
@@ -107,17 +105,11 @@ MainFrame::MainFrame(CLumoraDoc& doc, ShellDialogs& dialogs, const RecentFileLis
     connect(captionBar_, &CaptionBar::closed, commands_, &CommandTable::UpdateAll);
     connect(commands_, &CommandTable::updated, this, &MainFrame::UpdateTitle);
 
-    // Commands are asked for their state on idle too, as a framework asks them.
-    idle_ = new QTimer(this);
-    idle_->setInterval(kIdleUpdateMs);
-    connect(idle_, &QTimer::timeout, commands_, &CommandTable::UpdateAll);
-    idle_->start();
     resize(1280, 800);
 }
 
 MainFrame::~MainFrame() {
     // Children hidden while the window goes must not ask the half-destroyed frame for state.
-    idle_->stop();
     for (QDockWidget* dock : {objectViewDock_, outputDock_, propertiesDock_}) {
         disconnect(dock, nullptr, this, nullptr);
     }

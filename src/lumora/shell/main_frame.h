@@ -12,7 +12,6 @@
 class QDockWidget;
 class QLabel;
 class QStackedLayout;
-class QTimer;
 
 namespace lumora {
 class CLumoraDoc;
@@ -143,7 +142,6 @@ class MainFrame : public QMainWindow {
     QLabel* modePane_ = nullptr;
     QStackedLayout* viewSlot_ = nullptr;
     QWidget* view_ = nullptr;
-    QTimer* idle_ = nullptr;
     int look_ = 0;
     std::function<void(Refresh)> refresh_;
     std::function<bool()> closeGuard_;

@@ -2,13 +2,12 @@
 
 #include <memory>
 
-#include "designer/lumora_view.h"
+#include "designer/edit_session.h"
 #include "designer/undo_labels.h"
 #include "properties/property_set.h"
 #include "shell/command_table.h"
 #include "shell/qt_text.h"
 
-#include "objecttree/object_tree_pane.h"
 #include "properties/add_bitmap_dialog.h"
 #include "properties/app_colors.h"
 #include "properties/colors_dialog.h"
@@ -25,26 +24,22 @@ ui::PropertiesPane* AttachPropertiesPane(MainFrame& frame) {
 
     QObject::connect(pane, &ui::PropertiesPane::viewRefreshRequested, &frame,
                      [&frame](Refresh refresh) { frame.RequestViewRefresh(refresh); });
-    // Connected after the frame's own handler, so the document already holds the new selection.
-    QObject::connect(&frame.ObjectTree(), &objecttree::ObjectTreePane::selectionChanged, pane,
-                     [pane] { pane->FillPropertyGrid(); });
-    QObject::connect(&frame, &MainFrame::documentReplaced, pane,
-                     [pane] { pane->FillPropertyGrid(); });
+    // A tree click and a new document reach the grid through the view's one refresh.
 
     return pane;
 }
 
-void RecordPropertyEdits(MainFrame& frame, ui::PropertiesPane& pane, designer::CLumoraView& view) {
+void RecordPropertyEdits(MainFrame& frame, ui::PropertiesPane& pane, EditSession& editing) {
     // The step is named after the item as it was before the edit (a rename changes it).
     auto item = std::make_shared<std::u16string>();
-    QObject::connect(&pane, &ui::PropertiesPane::entryEditStarting, &view,
-                     [&frame, &view, item](const QString&) {
+    QObject::connect(&pane, &ui::PropertiesPane::entryEditStarting, &pane,
+                     [&frame, &editing, item](const QString&) {
                          *item = std::u16string(SelectedItemName(frame.Document()));
-                         view.BeginEdit();
+                         editing.Begin();
                      });
-    QObject::connect(&pane, &ui::PropertiesPane::entryEditFinished, &view,
-                     [&frame, &view, item](const QString& name) {
-                         view.EndEdit(PropertyStepLabel(FromQt(name), *item));
+    QObject::connect(&pane, &ui::PropertiesPane::entryEditFinished, &pane,
+                     [&frame, &editing, item](const QString& name) {
+                         editing.End(PropertyStepLabel(FromQt(name), *item));
                          frame.Commands().UpdateAll();
                      });
 }

@@ -6,8 +6,8 @@ namespace lumora::ui {
 class PropertiesPane;
 }
 
-namespace lumora::designer {
-class CLumoraView;
+namespace lumora {
+class EditSession;
 }
 
 namespace lumora::shell {
@@ -18,9 +18,9 @@ class MainFrame;
 // filled as the selection and the document change. Returns the pane, owned by the dock.
 ui::PropertiesPane* AttachPropertiesPane(MainFrame& frame);
 
-// Each edit in the grid becomes one undoable step of the view's history ("Change Caption of
+// Each edit in the grid becomes one undoable step of the edit session ("Change Caption of
 // Button1"); an edit the rules refuse leaves none.
-void RecordPropertyEdits(MainFrame& frame, ui::PropertiesPane& pane, designer::CLumoraView& view);
+void RecordPropertyEdits(MainFrame& frame, ui::PropertiesPane& pane, EditSession& editing);
 
 // The Add Bitmap, Settings and App Colors dialogs behind the view's Home commands.
 designer::HomeDialogs MakeHomeDialogs();

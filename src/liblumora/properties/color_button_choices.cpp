@@ -1,4 +1,4 @@
-#include "properties/app_colors_dialog.h"
+#include "properties/color_button_choices.h"
 
 #include <cstdint>
 

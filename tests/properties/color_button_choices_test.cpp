@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "properties/app_colors_dialog.h"
+#include "properties/color_button_choices.h"
 #include "property_test_support.h"
 
 namespace lumora {
