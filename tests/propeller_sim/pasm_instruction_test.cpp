@@ -81,6 +81,7 @@ const Case kCases[] = {
     {"cmpsub of equals", R(0x38), 4, 4, false, false, 0, true, true},
     {"min raises", R(0x12), 3, 10, false, false, 10, true, false},
     {"min keeps a larger", R(0x12), 10, 3, false, false, 10, false, false},
+    {"min of equals writes nothing", R(0x12), 5, 5, true, true, 5, false, false},
     {"min sets Z from a zero source", R(0x12), 3, 0, false, false, 3, false, true},
     {"max lowers", R(0x13), 10, 3, false, false, 3, false, false},
     {"max keeps a smaller", R(0x13), 3, 10, false, false, 3, true, false},
