@@ -301,7 +301,8 @@ Chip::HubOpResult Chip::HubOperation(int cog, uint32_t operation, uint32_t d, ui
             }
             const uint32_t par = (d >> 16) & 0xFFFC;
             const uint32_t code = (d >> 2) & 0xFFFC;
-            out.result = static_cast<uint32_t>(StartCogAt(new_cog ? kNewCog : id, code, par, clock));
+            out.result =
+                static_cast<uint32_t>(StartCogAt(new_cog ? kNewCog : id, code, par, clock));
             break;
         }
         case 3:  // COGSTOP
@@ -370,7 +371,8 @@ void Chip::RunSpin(int id, uint64_t limit, uint64_t& steps, uint64_t max_steps) 
         // Time always moves on, whatever an engine reports.
         slot.clock += std::max<uint32_t>(r.cycles, 1);
         switch (r.wait) {
-            case CogWait::kNone: break;
+            case CogWait::kNone:
+                break;
             case CogWait::kCnt:
                 slot.clock = ClockWhenCntIs(slot.clock, r.wait_value);
                 slot.resume_spin = true;
@@ -385,8 +387,12 @@ void Chip::RunSpin(int id, uint64_t limit, uint64_t& steps, uint64_t max_steps) 
                 }
                 break;
             }
-            case CogWait::kVid: slot.resume_spin = true; break;
-            case CogWait::kStopped: StopCog(id); break;
+            case CogWait::kVid:
+                slot.resume_spin = true;
+                break;
+            case CogWait::kStopped:
+                StopCog(id);
+                break;
             case CogWait::kFault:
                 fault_ = CogName(id) + " (Spin) stopped: " + r.fault;
                 StopCog(id);

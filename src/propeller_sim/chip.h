@@ -36,9 +36,9 @@ struct RunResult {
 
 struct CogStatus {
     CogKind kind = CogKind::kStopped;
-    uint64_t clock = 0;      // when its next instruction starts
+    uint64_t clock = 0;  // when its next instruction starts
     bool waits_for_pins = false;
-    uint32_t pc = 0;         // PASM register address, or the Spin interpreter's pcurr
+    uint32_t pc = 0;  // PASM register address, or the Spin interpreter's pcurr
 };
 
 // A Propeller 1: the hub with its locks and clock, and eight cogs each running PASM or the Spin

@@ -27,10 +27,14 @@ uint32_t PasmCog::Source(uint32_t address, uint64_t time) const {
         return (*ram_)[address];
     }
     switch (address) {
-        case kPar: return par_;
-        case kCnt: return static_cast<uint32_t>(time + kCntReadOffset);
-        case kIna: return chip_->Ina();
-        default: return (*ram_)[address];
+        case kPar:
+            return par_;
+        case kCnt:
+            return static_cast<uint32_t>(time + kCntReadOffset);
+        case kIna:
+            return chip_->Ina();
+        default:
+            return (*ram_)[address];
     }
 }
 
