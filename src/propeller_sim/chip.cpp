@@ -11,6 +11,10 @@ constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
 constexpr uint64_t kPinWaitExit = 3;
 constexpr uint64_t kPinWaitMinimum = 6;
 constexpr uint8_t kClockModeReset = 0x80;
+// How far the running cog may pass the next one before the chip switches: one hub rotation.
+// Hub accesses of different cogs may then come in another order than on the chip, but never
+// more than a rotation apart, and switching costs far less.
+constexpr uint64_t kStepSlack = 16;
 
 // The first clock at or after `from` at which the low 32 bits of the clock equal `target`.
 uint64_t ClockWhenCntIs(uint64_t from, uint32_t target) {
@@ -34,6 +38,7 @@ void Chip::StopAll() {
         Stop(i);
         pending_start_[i] = {};
     }
+    pending_any_start_ = false;
     pending_stop_ = 0;
     pending_reboot_ = false;
     locks_taken_ = 0;
@@ -154,6 +159,7 @@ int Chip::StartCogAt(int id, uint32_t code_address, uint32_t par, uint64_t clock
     // A cog restarting itself finishes its current instruction first.
     if (id == executing_) {
         pending_start_[id] = PendingStart{true, code_address, par, clock};
+        pending_any_start_ = true;
         pending_stop_ &= static_cast<uint8_t>(~(1u << id));
         return id;
     }
@@ -206,6 +212,10 @@ void Chip::StopCog(int id) {
 }
 
 void Chip::ApplyPending() {
+    if (!pending_reboot_ && pending_stop_ == 0 && !pending_any_start_) {
+        return;
+    }
+    pending_any_start_ = false;
     if (pending_reboot_) {
         pending_reboot_ = false;
         const uint64_t clock = ClockOfCaller();
@@ -458,7 +468,7 @@ RunResult Chip::RunUntil(uint64_t end, uint64_t max_steps) {
             break;
         }
         // The cog furthest behind runs until it passes the next one.
-        const uint64_t limit = second == kNever ? end : std::min(end, second + 1);
+        const uint64_t limit = second == kNever ? end : std::min(end, second + 1 + kStepSlack);
         Slot& slot = slots_[best];
         executing_ = best;
         bool pins_may_change = true;
