@@ -169,6 +169,7 @@ int Chip::StartCogAt(int id, uint32_t code_address, uint32_t par, uint64_t clock
 
 void Chip::Launch(int id, uint32_t code_address, uint32_t par, uint64_t clock) {
     Stop(id);
+    reschedule_ = true;
     CogRam& ram = ram_[id];
     ram.fill(0);
     Slot& slot = slots_[id];
@@ -408,7 +409,7 @@ void Chip::RunSpin(int id, uint64_t limit, uint64_t& steps, uint64_t max_steps) 
                 StopCog(id);
                 break;
         }
-        if (r.wait != CogWait::kNone || pending_stop_ || pending_reboot_ ||
+        if (r.wait != CogWait::kNone || reschedule_ || pending_stop_ || pending_reboot_ ||
             pending_start_[id].active) {
             return;
         }
@@ -425,6 +426,7 @@ RunResult Chip::RunUntil(uint64_t end, uint64_t max_steps) {
         return result;
     }
     uint64_t& steps = result.steps;
+    uint64_t last_clock = now_;
     while (true) {
         int best = -1;
         uint64_t first = kNever;
@@ -448,7 +450,8 @@ RunResult Chip::RunUntil(uint64_t end, uint64_t max_steps) {
             }
         }
         if (!any) {
-            now_ = std::max(now_, end);
+            // The clock stays where the last cog stopped.
+            now_ = std::max(now_, std::min(last_clock, end));
             result.stop = RunStop::kAllStopped;
             result.message = "every cog has stopped";
             break;
@@ -471,6 +474,7 @@ RunResult Chip::RunUntil(uint64_t end, uint64_t max_steps) {
         const uint64_t limit = second == kNever ? end : std::min(end, second + 1 + kStepSlack);
         Slot& slot = slots_[best];
         executing_ = best;
+        reschedule_ = false;
         bool pins_may_change = true;
         if (slot.kind == CogKind::kPasm) {
             const PasmExit exit = pasm_[best].Run(slot.clock, limit, steps, max_steps);
@@ -482,6 +486,7 @@ RunResult Chip::RunUntil(uint64_t end, uint64_t max_steps) {
             RunSpin(best, limit, steps, max_steps);
         }
         const uint64_t clock = slot.clock;
+        last_clock = clock;
         executing_ = best;
         ApplyPending();
         executing_ = -1;

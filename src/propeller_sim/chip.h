@@ -150,6 +150,7 @@ class Chip final : public ChipServices {
     std::array<PendingStart, 8> pending_start_{};
     uint8_t pending_stop_ = 0;
     bool pending_any_start_ = false;
+    bool reschedule_ = false;  // a cog started during the slice: the running cog yields
     bool pending_reboot_ = false;
     int executing_ = -1;
     int pin_waiters_ = 0;
