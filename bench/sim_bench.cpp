@@ -84,4 +84,45 @@ void BM_PasmPollingCogs(benchmark::State& state) {
 }
 BENCHMARK(BM_PasmPollingCogs)->Unit(benchmark::kMillisecond);
 
+// OpenSpin's image of a busy Spin loop on cog 0:
+//   PUB main | i, x
+//     repeat
+//       repeat i from 0 to 999
+//         x += i * 3
+//         if x & 1
+//           x ^= $55
+//       long[$7000] := x
+const uint8_t kSpinLoopImage[] = {
+    0x00, 0xB4, 0xC4, 0x04, 0x6F, 0x9A, 0x10, 0x00, 0x38, 0x00, 0x40, 0x00, 0x18, 0x00,
+    0x4C, 0x00, 0x28, 0x00, 0x02, 0x00, 0x08, 0x00, 0x08, 0x00, 0x35, 0x65, 0x64, 0x37,
+    0x21, 0xF4, 0x6A, 0x4C, 0x68, 0x36, 0xE8, 0x0A, 0x04, 0x38, 0x55, 0x6A, 0x4B, 0x35,
+    0x39, 0x03, 0xE7, 0x66, 0x02, 0x6A, 0x68, 0x39, 0x70, 0x00, 0xC1, 0x04, 0x61, 0x32,
+};
+
+// The Spin interpreter flat out on cog 0, alone or beside PASM cogs working the hub.
+void BM_SpinLoop(benchmark::State& state) {
+    Chip chip;
+    if (!chip.LoadImage(kSpinLoopImage).ok) {
+        state.SkipWithError("the Spin loop image was refused");
+        return;
+    }
+    for (size_t i = 0; i < std::size(kWorkLoop); ++i) {
+        chip.Hub().WriteLong(0x6000 + 4 * static_cast<uint32_t>(i), kWorkLoop[i]);
+    }
+    for (int cog = 1; cog <= state.range(0); ++cog) {
+        chip.StartCog(cog, 0x6000, 0x7100 + 4 * static_cast<uint32_t>(cog));
+    }
+    uint64_t cycles = 0;
+    for (auto _ : state) {
+        const RunResult run = chip.RunCycles(kSliceCycles, ~uint64_t{0});
+        if (run.stop != RunStop::kReachedTime) {
+            state.SkipWithError(run.message.c_str());
+            return;
+        }
+        cycles += kSliceCycles;
+    }
+    ReportSpeed(state, cycles);
+}
+BENCHMARK(BM_SpinLoop)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+
 }  // namespace
