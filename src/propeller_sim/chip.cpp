@@ -185,7 +185,7 @@ void Chip::Launch(int id, uint32_t code_address, uint32_t par, uint64_t clock) {
     for (uint32_t i = 0; i < kPar; ++i) {
         ram[i] = hub_.ReadLong(base + 4 * i);
     }
-    pasm_[id].Start(par);
+    pasm_[id].Start(par, slot.clock);
     slot.kind = CogKind::kPasm;
 }
 
