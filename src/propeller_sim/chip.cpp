@@ -487,8 +487,9 @@ RunResult Chip::RunUntil(uint64_t end, uint64_t max_steps) {
         }
         const uint64_t clock = slot.clock;
         last_clock = clock;
-        executing_ = best;
-        ApplyPending();
+        if (pending_reboot_ || pending_stop_ != 0 || pending_any_start_) {
+            ApplyPending();
+        }
         executing_ = -1;
         if (pin_waiters_ > 0 && pins_may_change) {
             WakePinWaiters(clock);

@@ -123,7 +123,8 @@ inline uint32_t Ror(uint32_t v, uint32_t n) {
 
 // Everything but the hub instructions (0x00-0x07), whose result comes from the hub.
 // `next_pc` is the return address JMPRET stores.
-inline AluOut Alu(uint32_t op, uint32_t d, uint32_t s, bool c, bool z, uint32_t next_pc) {
+[[gnu::always_inline]] inline AluOut Alu(uint32_t op, uint32_t d, uint32_t s, bool c, bool z,
+                                         uint32_t next_pc) {
     using namespace detail;
     AluOut o;
     const uint32_t n = s & 31;
