@@ -76,6 +76,7 @@ void Chip::Boot(uint64_t clock) {
     clock_mode_ = check.header.clock_mode;
     // The ROM's boot loader ends by restarting cog 0 as the Spin interpreter, its frame
     // described by the header words from hub address 4.
+    ram_[0].fill(0);
     spin_[0].emplace(0, 4u, *this, ram_[0]);
     slots_[0] = Slot{};
     slots_[0].kind = CogKind::kSpin;
