@@ -174,8 +174,12 @@ TEST(ReadFileBytes, ALimitStopsOneByteAfterIt) {
     const struct {
         std::size_t limit;
         std::size_t expected;
-    } cases[] = {{0, 1}, {10, 11}, {70'000, 70'001}, {bytes.size() - 1, bytes.size()},
-                 {bytes.size(), bytes.size()}, {bytes.size() + 5, bytes.size()}};
+    } cases[] = {{0, 1},
+                 {10, 11},
+                 {70'000, 70'001},
+                 {bytes.size() - 1, bytes.size()},
+                 {bytes.size(), bytes.size()},
+                 {bytes.size() + 5, bytes.size()}};
     for (const auto& c : cases) {
         const std::optional<std::string> read = ReadFileBytes(path, c.limit);
         ASSERT_TRUE(read.has_value()) << c.limit;
