@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
+#include "lumora_version.h"
 #include "run_cli.h"
 
 namespace lumora {
@@ -12,6 +15,16 @@ TEST(Cli, HelpListsTheCommandsAndSucceeds) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_NE(result.out.find("show FILE|--new"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("Exit status"), std::string::npos);
+}
+
+TEST(Cli, VersionPrintsTheProjectVersionAlone) {
+    const auto result = RunCli({"--version"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, std::string("lumora-cli ") + LUMORA_VERSION + "\n");
+    EXPECT_TRUE(std::regex_match(LUMORA_VERSION, std::regex(R"(\d+\.\d+\.\d+)")))
+        << "a package version needs MAJOR.MINOR.PATCH: " << LUMORA_VERSION;
+    EXPECT_TRUE(result.err.empty()) << result.err;
+    EXPECT_NE(RunCli({"--help"}).out.find("--version"), std::string::npos);
 }
 
 TEST(Cli, UsageErrorsExitWithTwo) {
