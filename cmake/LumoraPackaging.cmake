@@ -56,9 +56,11 @@ and keyboard: forms, components, bitmaps, colours and Spin event handlers, shown
 draws them. It generates one Spin source file, compiles it with an installed Spin compiler \
 (OpenSpin or FlexSpin) and loads it over a serial port. The package holds the designer (lumora), \
 the command-line tool (lumora-cli) and the compile-and-load library.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-# With DESTDIR set, the install code above knows that it is staging files for the package.
+# Staged through DESTDIR, so that the install code above knows not to touch the databases; the
+# prefix then comes from CPACK_INSTALL_PREFIX, not from the build's CMAKE_INSTALL_PREFIX.
 set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
