@@ -82,8 +82,9 @@ int RunGenerate(std::span<const std::string> args, CommandIo& io) {
         AppendUtf16Le(*source, bytes);
     }
     // Replaced whole, so a failed write never leaves a truncated file behind.
-    if (!ReplaceFileContents(*options->outPath, bytes)) {
-        io.err << "lumora-cli: cannot write '" << *options->outPath << "'\n";
+    const FileWrite written = ReplaceFile(*options->outPath, bytes);
+    if (!written.ok()) {
+        io.err << "lumora-cli: " << FileWriteMessage(*options->outPath, written) << "\n";
         return kExitRefused;
     }
     return kExitOk;

@@ -75,14 +75,16 @@ TEST_F(FileCommands, BadFilesGiveTheMessageOnStderrAndExitOne) {
     std::ofstream(garbage, std::ios::binary) << "this is no application";
     struct Case {
         std::vector<std::string> args;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {{"show", garbage}, "Unexpected file format.\n"},
         {{"resave", garbage, "-o", PathOf("out.lmd")}, "Unexpected file format.\n"},
         {{"show", PathOf("absent.lmd")}, "Failed to open document.\n"},
         {{"resave", PathOf("absent.lmd"), "-o", PathOf("out.lmd")}, "Failed to open document.\n"},
-        {{"new", "-o", PathOf("no/such/dir/App.lmd")}, "Failed to save document.\n"},
+        {{"new", "-o", PathOf("no/such/dir/App.lmd")},
+         "Failed to save document.\ncannot write in the folder of '" +
+             PathOf("no/such/dir/App.lmd") + "': the folder does not exist.\n"},
     };
     for (const Case& c : cases) {
         const auto result = RunCli(c.args);

@@ -9,6 +9,7 @@
 #include "model/document_serialize.h"
 #include "model/new_application.h"
 #include "model/resource_texts.h"
+#include "model/text_encoding.h"
 #include "recording_messages.h"
 #include "recording_object_tree.h"
 #include "test_files.h"
@@ -85,11 +86,20 @@ TEST_F(DocumentFile, FailedSaveReportsKeepsTheTargetAndLeavesNoTemporaryFile) {
     const fs::path busy = dir / "Busy.lmd";
     fs::create_directories(busy);
     WriteAll(busy / "inside", "keep");
-    const fs::path cases[] = {dir / "missing" / "App.lmd", busy};
-    for (const fs::path& path : cases) {
+    const struct {
+        fs::path path;
+        std::string reason;
+    } cases[] = {
+        {dir / "missing" / "App.lmd", "cannot write in the folder of '" +
+                                          (dir / "missing" / "App.lmd").string() +
+                                          "': the folder does not exist."},
+        {busy, "'" + busy.string() + "' is a folder; it was left as it is."},
+    };
+    for (const auto& [path, reason] : cases) {
         messages.shown.clear();
         EXPECT_FALSE(doc.OnSaveDocument(path)) << path;
-        EXPECT_EQ(messages.shown, std::vector<std::u16string>{u"Failed to save document."});
+        EXPECT_EQ(messages.shown,
+                  std::vector<std::u16string>{u"Failed to save document.\n" + FromUtf8(reason)});
         EXPECT_TRUE(doc.IsModified());
         EXPECT_EQ(doc.Title(), u"Untitled");
     }
@@ -150,11 +160,19 @@ TEST_F(DocumentFile, OpeningABadFileLeavesANewApplication) {
 TEST_F(DocumentFile, AFileThatCannotBeReadLeavesTheDocumentAsItWas) {
     doc.AddForm();
     doc.SetTitle(u"Mine.lmd");
-    const fs::path cases[] = {dir / "absent.lmd", dir};
-    for (const fs::path& path : cases) {
+    const fs::path folder = dir;
+    const struct {
+        fs::path path;
+        std::u16string message;
+    } cases[] = {
+        {dir / "absent.lmd", u"Failed to open document."},
+        {folder, u"Failed to open document.\n'" + FromUtf8(folder.string()) +
+                     u"' is a folder, not a file."},
+    };
+    for (const auto& [path, message] : cases) {
         messages.shown.clear();
         EXPECT_FALSE(doc.OnOpenDocument(path)) << path;
-        EXPECT_EQ(messages.shown, std::vector<std::u16string>{u"Failed to open document."});
+        EXPECT_EQ(messages.shown, std::vector<std::u16string>{message});
         EXPECT_EQ(doc.Title(), u"Mine.lmd");
         EXPECT_EQ(doc.forms.size(), 2u);
         EXPECT_TRUE(doc.ready);
@@ -174,8 +192,12 @@ TEST(ReadFileBytes, ALimitStopsOneByteAfterIt) {
     const struct {
         std::size_t limit;
         std::size_t expected;
-    } cases[] = {{0, 1}, {10, 11}, {70'000, 70'001}, {bytes.size() - 1, bytes.size()},
-                 {bytes.size(), bytes.size()}, {bytes.size() + 5, bytes.size()}};
+    } cases[] = {{0, 1},
+                 {10, 11},
+                 {70'000, 70'001},
+                 {bytes.size() - 1, bytes.size()},
+                 {bytes.size(), bytes.size()},
+                 {bytes.size() + 5, bytes.size()}};
     for (const auto& c : cases) {
         const std::optional<std::string> read = ReadFileBytes(path, c.limit);
         ASSERT_TRUE(read.has_value()) << c.limit;
