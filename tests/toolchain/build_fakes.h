@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -89,6 +90,9 @@ class FakePropellent : public PropellentApi {
     std::optional<std::int64_t> ImageSize() override { return 1234; }
     bool SaveImage(const std::filesystem::path& path) override {
         script_.calls.push_back("SaveImage(" + path.filename().string() + ")");
+        if (script_.saveImageWorks) {
+            std::ofstream(path, std::ios::binary) << "compiled image";
+        }
         return script_.saveImageWorks;
     }
     void FinalizePropellent() override { script_.calls.push_back("Finalize"); }
