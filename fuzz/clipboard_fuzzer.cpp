@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "codegen/source_generator.h"
+#include "codegen/build_command.h"
 #include "designer/component_clipboard.h"
 #include "fuzz_check.h"
 #include "model/document.h"
 #include "model/document_serialize.h"
 #include "model/new_application.h"
+#include "model/output_sink.h"
 #include "model/records.h"
 #include "model/user_messages.h"
 #include "screen/form_renderer.h"
@@ -24,6 +25,13 @@ using lumora::fuzz::Check;
 class QuietMessages : public lumora::UserMessages {
   public:
     void ShowMessage(std::u16string_view) override {}
+};
+
+class QuietOutput : public lumora::OutputSink {
+  public:
+    void ClearOutput() override {}
+    void AddOutputLine(std::u16string_view) override {}
+    void ScrollOutputToEnd() override {}
 };
 
 void CheckCopyRoundTrip(std::string_view bytes) {
@@ -55,9 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!outcome.pasted) {
         return 0;
     }
-    lumora::TileScreen screen;
+    lumora::TileScreen screen(doc.appColors);
     lumora::RenderForm(doc, screen, messages);
-    lumora::GenerateApplicationSource(doc);
+    QuietOutput output;
+    Check(lumora::RunBuildCommand(doc, output).has_value(),
+          "an application with a pasted component does not generate");
 
     const std::string saved = lumora::SerializeDocument(doc);
     lumora::CLumoraDoc reread;
