@@ -93,13 +93,9 @@ TEST(CliFileEdges, NamesThatAreNotUtf8PassThroughUnchanged) {
     const auto generate = RunCli({"generate", design.string(), "-o", source.string()});
     ASSERT_EQ(generate.exitCode, 0) << generate.err;
 
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"caf\xe9.lmd", "r\xe9ndu.png", "sc\xe8ne \xff.png",
-                                               "\xe0.spin", "\xfe\xfd.png"}));
+    EXPECT_EQ(testing::DirectoryEntries(dir),
+              (std::vector<std::string>{"caf\xe9.lmd", "r\xe9ndu.png", "sc\xe8ne \xff.png",
+                                        "\xe0.spin", "\xfe\xfd.png"}));
     EXPECT_EQ(testing::ReadWholeFile(rendered).substr(1, 3), "PNG");
     EXPECT_NE(RunCli({"show", design.string()}).out.find("BitmapData"), std::string::npos);
 }
@@ -130,12 +126,8 @@ TEST(CliFileEdges, PngOutputIsReplacedWholeOrNotAtAll) {
     EXPECT_EQ(fs::status(png).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(testing::ReadWholeFile(png).substr(1, 3), "PNG");
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"folder.png", "private.png"}));
+    EXPECT_EQ(testing::DirectoryEntries(dir),
+              (std::vector<std::string>{"folder.png", "private.png"}));
 }
 
 }  // namespace

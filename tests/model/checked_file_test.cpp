@@ -32,15 +32,6 @@ mode_t ModeOf(const fs::path& path) {
     return info.st_mode;
 }
 
-std::vector<std::string> Entries(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Inputs that are not a plain file of a sensible size: each is refused at once with its reason,
 // without blocking on a pipe or reading a device without end.
 TEST(CheckedFileRead, RefusesWhatIsNotASmallRegularFile) {
@@ -149,26 +140,20 @@ class FailingCalls : public FileWriteCalls {
 
 TEST(CheckedFileWrite, AFailureAnywhereKeepsThePreviousFileAndNamesTheCause) {
     using At = FailingCalls::At;
+    const std::string full = "the disk is full";
     const struct {
         At at;
         int error;
         FileWriteProblem problem;
-        std::string message;
+        std::string reason;
     } cases[] = {
-        {At::Write, ENOSPC, FileWriteProblem::WriteFailed,
-         "cannot save 'PATH': the disk is full; the previous file is unchanged"},
-        {At::ShortWriteThenFull, ENOSPC, FileWriteProblem::WriteFailed,
-         "cannot save 'PATH': the disk is full; the previous file is unchanged"},
-        {At::Sync, ENOSPC, FileWriteProblem::SyncFailed,
-         "cannot save 'PATH': the disk is full; the previous file is unchanged"},
-        {At::Sync, EIO, FileWriteProblem::SyncFailed,
-         "cannot save 'PATH': Input/output error; the previous file is unchanged"},
-        {At::Rename, ENOSPC, FileWriteProblem::RenameFailed,
-         "cannot save 'PATH': the disk is full; the previous file is unchanged"},
-        {At::Create, EACCES, FileWriteProblem::CannotCreate,
-         "cannot write in the folder of 'PATH': permission denied"},
-        {At::Create, EROFS, FileWriteProblem::CannotCreate,
-         "cannot write in the folder of 'PATH': the file system is read-only"},
+        {At::Write, ENOSPC, FileWriteProblem::WriteFailed, full},
+        {At::ShortWriteThenFull, ENOSPC, FileWriteProblem::WriteFailed, full},
+        {At::Sync, ENOSPC, FileWriteProblem::SyncFailed, full},
+        {At::Sync, EIO, FileWriteProblem::SyncFailed, "Input/output error"},
+        {At::Rename, ENOSPC, FileWriteProblem::RenameFailed, full},
+        {At::Create, EACCES, FileWriteProblem::CannotCreate, "permission denied"},
+        {At::Create, EROFS, FileWriteProblem::CannotCreate, "the file system is read-only"},
     };
     for (const auto& c : cases) {
         const testing::ScratchDir dir;
@@ -176,12 +161,15 @@ TEST(CheckedFileWrite, AFailureAnywhereKeepsThePreviousFileAndNamesTheCause) {
         WriteAll(path, "previous contents");
         const FileWrite write =
             ReplaceFile(path, std::string(100000, 'n'), {}, FailingCalls(c.at, c.error));
-        EXPECT_EQ(write.problem, c.problem) << c.message;
-        std::string expected = c.message;
-        expected.replace(expected.find("PATH"), 4, path.string());
-        EXPECT_EQ(FileWriteMessage(path, write), expected);
-        EXPECT_EQ(testing::ReadWholeFile(path), "previous contents") << c.message;
-        EXPECT_EQ(Entries(dir), std::vector<std::string>{"App.lmd"}) << c.message;
+        EXPECT_EQ(write.problem, c.problem) << c.reason;
+        const std::string name = "'" + path.string() + "'";
+        EXPECT_EQ(
+            FileWriteMessage(path, write),
+            c.problem == FileWriteProblem::CannotCreate
+                ? "cannot write in the folder of " + name + ": " + c.reason
+                : "cannot save " + name + ": " + c.reason + "; the previous file is unchanged");
+        EXPECT_EQ(testing::ReadWholeFile(path), "previous contents") << c.reason;
+        EXPECT_EQ(testing::DirectoryEntries(dir), std::vector<std::string>{"App.lmd"}) << c.reason;
     }
 }
 
@@ -218,8 +206,9 @@ TEST(CheckedFileWrite, RefusesTargetsThatAreNotOneOwnWritableFile) {
     }
     EXPECT_EQ(testing::ReadWholeFile(linked), "linked");
     EXPECT_EQ(testing::ReadWholeFile(readOnly), "read-only");
-    EXPECT_EQ(Entries(dir), (std::vector<std::string>{"Folder.lmd", "Linked.lmd", "Other name",
-                                                      "Pipe.lmd", "ReadOnly.lmd"}));
+    EXPECT_EQ(testing::DirectoryEntries(dir),
+              (std::vector<std::string>{"Folder.lmd", "Linked.lmd", "Other name", "Pipe.lmd",
+                                        "ReadOnly.lmd"}));
 
     // What the user may allow once asked.
     ReplaceOptions allow;
@@ -255,7 +244,7 @@ TEST(CheckedFileWrite, ASaveKeepsTheModeAndWritesThroughALink) {
     EXPECT_TRUE(fs::is_symlink(dir / "links" / "first"));
     EXPECT_EQ(testing::ReadWholeFile(target), "through the links");
     EXPECT_EQ(ModeOf(target) & 07777, 0640u);
-    EXPECT_EQ(Entries(dir / "real"), std::vector<std::string>{"App.lmd"});
+    EXPECT_EQ(testing::DirectoryEntries(dir / "real"), std::vector<std::string>{"App.lmd"});
 
     // A link to nothing yet: the file is made where it points.
     fs::create_symlink("real/New.lmd", dir / "Dangling.lmd");
