@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs every fuzz target built in BUILD_DIR/fuzz (each lumora_NAME_fuzzer found there) for a
-# share of the given seconds. Seeds come from:
+# Runs every fuzz target built in BUILD_DIR/fuzz (each [lumora_]NAME_fuzzer found there) for a
+# share of the given seconds, so a new target needs no change here. Seeds come from:
 #   - what lumora_fuzz_seeds makes from the program's own data (BUILD_DIR/fuzz/lumora_fuzz_seeds);
 #   - fuzz/seeds/NAME/, when it exists;
 #   - the folders listed in fuzz/NAME.seeds (one path per line, relative to the repository),
@@ -16,7 +16,7 @@ seconds=${2:-60}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(dirname "$here")
 
-mapfile -t fuzzers < <(find "$build/fuzz" -maxdepth 1 -type f -perm -u+x -name 'lumora_*_fuzzer' 2>/dev/null | sort)
+mapfile -t fuzzers < <(find "$build/fuzz" -maxdepth 1 -type f -perm -u+x -name '*_fuzzer' 2>/dev/null | sort)
 if [ "${#fuzzers[@]}" -eq 0 ]; then
   echo "fuzz/run.sh: no fuzz targets in $build/fuzz (cmake --preset fuzz && cmake --build --preset fuzz)" >&2
   exit 2
