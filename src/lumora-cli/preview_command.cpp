@@ -1,12 +1,13 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "argument_scanner.h"
 #include "command.h"
 #include "command_document.h"
 #include "design_source.h"
-#include "model/document_file.h"
+#include "model/checked_file.h"
 #include "model/text_encoding.h"
 #include "png_writer.h"
 #include "preview/preview_script.h"
@@ -78,11 +79,12 @@ std::optional<Options> ParseOptions(std::span<const std::string> args, std::ostr
 
 // At most one byte more than a script may hold, so that a longer file is refused, not cut.
 std::optional<std::string> ReadScriptFile(const std::string& path, std::ostream& err) {
-    std::optional<std::string> text = ReadFileBytes(path, kMaxScriptBytes);
-    if (!text) {
-        err << "lumora-cli preview: cannot read '" << path << "'\n";
+    FileRead read = ReadRegularFilePrefix(path, kMaxScriptBytes);
+    if (!read.ok()) {
+        err << "lumora-cli preview: " << FileReadMessage(path, read) << "\n";
+        return std::nullopt;
     }
-    return text;
+    return std::move(read.bytes);
 }
 
 }  // namespace
