@@ -67,19 +67,11 @@ int RunSimulate(std::span<const std::string> args, CommandIo& io) {
     InstalledPropellent propellent;
     BuildSeams seams{output, messages, propellent.Loader()};
     ToolchainSimulatorCompiler compiler(seams, ToolchainSettings{});
-    SimulatorImage image = compiler.Compile(doc);
-    if (!image.error.empty()) {
-        io.err << "lumora-cli simulate: " << image.error << "\n";
-        return kExitRefused;
-    }
-
     SimulatedApp app(doc, MakePropellerChip());
-    const std::string refused = app.Start(std::move(image.bytes));
-    if (!refused.empty()) {
-        io.err << "lumora-cli simulate: the image was refused: " << refused << "\n";
-        return kExitRefused;
+    std::string failed = app.CompileAndStart(compiler);
+    if (failed.empty()) {
+        failed = app.RunUntilIdle(*limitMs);
     }
-    std::string failed = app.RunUntilIdle(*limitMs);
     if (failed.empty()) {
         for (const PreviewEvent& event : script->events) {
             app.Deliver(event);

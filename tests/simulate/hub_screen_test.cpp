@@ -56,7 +56,8 @@ TEST(HubScreenReader, TurnsScreenWordsIntoGlyphsAndTheApplicationsBitmapTiles) {
     };
     const Case cases[] = {
         {0x8000 + 65 * 64 + 5, 65, nullptr, 0, 5},                    // font, top half of 'A'
-        {0x8000 + 511 * 64 + 63, 511, nullptr, 0, 63},                // last glyph
+        {0x8000 + 255 * 64 + 63, 255, nullptr, 0, 63},                // last glyph
+        {0xC000 + 9, kBitmapGlyph, nullptr, 0, 9},                    // the ROM sine table
         {base + 1 * 64 + 4, kBitmapGlyph, bitmaps[0].get(), 1, 4},    // upper plane
         {base + 1 * 64 + 37, kBitmapGlyph, bitmaps[0].get(), 3, 36},  // lower, cursor on it
         {base + 2 * 64 + 2, kBitmapGlyph, bitmaps[0].get(), 4, 2},    // second pair row
@@ -86,8 +87,9 @@ TEST(HubScreenReader, TurnsScreenWordsIntoGlyphsAndTheApplicationsBitmapTiles) {
         }
     }
     EXPECT_EQ(colors[9], 0x01020304u * 10);
-    // Screen word 0 is the ROM's glyph 0 in set 0 for every other tile.
-    EXPECT_EQ(screen.tileGlyphs[100], 0);
+    // Screen word 0 points at RAM the application's images are not in.
+    EXPECT_EQ(screen.tileGlyphs[100], kBitmapGlyph);
+    EXPECT_EQ(screen.tileImages[100].bitmap, nullptr);
 }
 
 TEST(HubScreenReader, FollowsImagesMovedByARestartedProgramAndNewColours) {

@@ -82,7 +82,7 @@ struct LoopProgram {
                 hub.ReadLong(kFakeKeyboard + keyboard_mailbox::kQueue + 4 * (tail % 16));
             hub.WriteLong(kFakeKeyboard + keyboard_mailbox::kTail, tail + 1);
             seen.push_back("key " + std::to_string(key));
-            hub.WriteWord(kFakeScreen + 2, GlyphWord(static_cast<int>(key & 0x1FF), 0));
+            hub.WriteWord(kFakeScreen + 2, GlyphWord(static_cast<int>(key & 0xFF), 0));
         }
         return {};
     }
@@ -133,7 +133,7 @@ TEST_F(SimulatedAppTest, HandsOverEachEventOnceTheProgramWaitsAgainSoNoneIsLost)
 
     const TileScreen& screen = app.Screen();
     EXPECT_EQ(screen.tileGlyphs[0], 2) << "two clicks counted";
-    EXPECT_EQ(screen.tileGlyphs[1], 0x141 & 0x1FF);
+    EXPECT_EQ(screen.tileGlyphs[1], 0x41);
     EXPECT_EQ(screen.tileColorSets[8 * 64 + 7], 34) << "cursor moved";
     EXPECT_EQ(screen.tileColorSets[6 * 64 + 5], 2) << "old cursor tile restored";
     EXPECT_EQ(screen.Colors()[3], 0x10203043u);

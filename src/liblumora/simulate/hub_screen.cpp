@@ -9,7 +9,9 @@ using propeller_sim::HubMemory;
 namespace {
 
 constexpr std::uint32_t kImageBytes = 64;
-constexpr std::uint32_t kRomStart = HubMemory::kRamSize;
+// The ROM font: 256 glyph tiles from the start of ROM; the math tables follow.
+constexpr std::uint32_t kFontStart = HubMemory::kRamSize;
+constexpr std::uint32_t kFontEnd = kFontStart + 256 * kImageBytes;
 
 }  // namespace
 
@@ -65,15 +67,15 @@ void HubScreenReader::WriteTile(const HubMemory& hub, int index, std::uint16_t w
     const std::int64_t column = index % kScreenColumns;
     const std::uint32_t address = word & 0xFFC0u;
     const std::int64_t set = word & 0x3F;
-    if (address >= kRomStart) {
-        screen.SetGlyphTile(row, column, static_cast<std::int32_t>((address - kRomStart) / 64),
-                            set);
+    if (address >= kFontStart && address < kFontEnd) {
+        screen.SetGlyphTile(row, column,
+                            static_cast<std::int32_t>((address - kFontStart) / kImageBytes), set);
         return;
     }
     if (!imageBase_) {
         imageBase_ = FindImages(hub);
     }
-    if (imageBase_ && address >= *imageBase_) {
+    if (imageBase_ && address >= *imageBase_ && address < kFontStart) {
         const std::uint32_t image = (address - *imageBase_) / kImageBytes;
         for (const Placed& p : placed_) {
             if (image >= p.firstImage && image < p.firstImage + p.images) {
@@ -89,7 +91,8 @@ void HubScreenReader::WriteTile(const HubMemory& hub, int index, std::uint16_t w
             }
         }
     }
-    // An image the application does not hold: shown blank in its colours.
+    // An image the application does not hold (other RAM, the ROM's tables): blank in its
+    // colours.
     screen.SetImageTile(row, column, {}, set);
 }
 

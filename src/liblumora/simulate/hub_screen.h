@@ -14,8 +14,8 @@ namespace lumora {
 
 // Reads the program's screen words and colour longs from hub RAM into a TileScreen, so that the
 // design view's compositor draws the running program. A screen word holds a 64-byte image
-// address (bits 15..6) and a colour set (bits 5..0): addresses in the ROM half are the font's
-// glyphs; addresses in RAM are the application's bitmap images, which the runtime moves to a
+// address (bits 15..6) and a colour set (bits 5..0): addresses in the ROM's first 16 KB are the
+// font's glyphs; addresses in RAM are the application's bitmap images, which the runtime moves to a
 // 64-byte boundary at start-up and which are found again by their contents.
 class HubScreenReader {
   public:

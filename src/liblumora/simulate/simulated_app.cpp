@@ -27,7 +27,17 @@ std::uint64_t CyclesPerMs(std::uint32_t frequency) {
 }  // namespace
 
 SimulatedApp::SimulatedApp(const CLumoraDoc& doc, std::unique_ptr<SimChip> chip)
-    : chip_(std::move(chip)), screen_(colors_), reader_(doc.bitmaps) {}
+    : doc_(doc), chip_(std::move(chip)), screen_(colors_), reader_(doc.bitmaps) {}
+
+std::string SimulatedApp::CompileAndStart(SimulatorCompiler& compiler) {
+    SimulatorImage image = compiler.Compile(doc_);
+    if (!image.error.empty()) {
+        running_ = false;
+        return image.error;
+    }
+    const std::string refused = Start(std::move(image.bytes));
+    return refused.empty() ? refused : "the image was refused: " + refused;
+}
 
 std::string SimulatedApp::Start(std::vector<std::uint8_t> image) {
     image_ = std::move(image);

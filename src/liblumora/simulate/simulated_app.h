@@ -13,6 +13,7 @@
 #include "simulate/bridge_mailbox.h"
 #include "simulate/hub_screen.h"
 #include "simulate/sim_chip.h"
+#include "simulate/simulator_build.h"
 
 namespace lumora {
 
@@ -34,6 +35,9 @@ class SimulatedApp {
     SimulatedApp(const SimulatedApp&) = delete;  // the screen points into its own colours
     SimulatedApp& operator=(const SimulatedApp&) = delete;
 
+    // Compiles the document for the simulator and boots the image; the compile error or the
+    // reason the image was refused, else empty.
+    std::string CompileAndStart(SimulatorCompiler& compiler);
     // Boots the image (kept for Restart); the reason it was refused, else empty.
     std::string Start(std::vector<std::uint8_t> image);
     std::string Restart();
@@ -74,6 +78,7 @@ class SimulatedApp {
     void HandOver(const PreviewEvent& event);
     void ClearScreen();
 
+    const CLumoraDoc& doc_;
     std::unique_ptr<SimChip> chip_;
     std::vector<std::uint8_t> image_;
     ColorTable colors_{};
