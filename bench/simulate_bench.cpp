@@ -21,7 +21,8 @@ std::vector<std::uint8_t> CommittedImage() {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Simulated seconds per host second: 1.0 runs as fast as the chip at its clock.
+// Simulated seconds per host second (wall clock, so a busy machine shows): 1.0 runs as fast
+// as the chip at its clock.
 void ReportChipSpeed(benchmark::State& state, std::uint64_t cycles, std::uint32_t frequency) {
     state.counters["x_chip"] =
         benchmark::Counter(static_cast<double>(cycles) / frequency, benchmark::Counter::kIsRate);
@@ -46,7 +47,7 @@ void BM_NewApplicationStartUp(benchmark::State& state) {
     }
     ReportChipSpeed(state, cycles, frequency);
 }
-BENCHMARK(BM_NewApplicationStartUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewApplicationStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One click on the check box, from the button going down to the program waiting again.
 void BM_CheckBoxClickLoop(benchmark::State& state) {
@@ -70,6 +71,6 @@ void BM_CheckBoxClickLoop(benchmark::State& state) {
     }
     ReportChipSpeed(state, app.SimulatedCycles() - before, app.ClockFrequency());
 }
-BENCHMARK(BM_CheckBoxClickLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckBoxClickLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

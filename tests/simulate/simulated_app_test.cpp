@@ -141,6 +141,25 @@ TEST_F(SimulatedAppTest, HandsOverEachEventOnceTheProgramWaitsAgainSoNoneIsLost)
     EXPECT_GT(app.SpeedRatio(), 0.0);
 }
 
+TEST_F(SimulatedAppTest, LivePointerMovesQueuedBehindEachOtherLeaveOnlyTheLastPosition) {
+    SimulatedApp& app = Start();
+    ASSERT_EQ(app.RunUntilIdle(), "");
+    app.MoveMouseTo(2, 2);
+    app.MoveMouseTo(3, 3);
+    app.Deliver({Kind::Down});
+    app.MoveMouseTo(9, 9);
+    app.MoveMouseTo(4, 4);
+    app.Deliver({Kind::Up});
+    // A script's moves are each handed over.
+    app.Deliver({Kind::Move, 5, 5});
+    app.Deliver({Kind::Move, 6, 6});
+    EXPECT_EQ(app.PendingEvents(), 6u);
+    ASSERT_EQ(app.RunUntilIdle(), "");
+    const std::vector<std::string> expected = {"move 3 3", "down",     "move 4 4",
+                                               "up",       "move 5 5", "move 6 6"};
+    EXPECT_EQ(program.seen, expected);
+}
+
 TEST_F(SimulatedAppTest, KeysBeyondTheQueueWaitUntilTheProgramMakesRoom) {
     program.keysFrom = 2000;  // 100 simulated ms of not reading keys
     SimulatedApp& app = Start();

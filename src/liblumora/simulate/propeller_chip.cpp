@@ -11,6 +11,8 @@ constexpr std::uint64_t kStepsPerCycle = 2;
 
 class PropellerChip : public SimChip {
   public:
+    explicit PropellerChip(std::span<const std::uint8_t> rom) { chip_.LoadRom(rom); }
+
     std::string Boot(std::span<const std::uint8_t> image) override {
         const propeller_sim::ImageCheck check = chip_.LoadImage(image);
         return check.ok ? std::string() : check.message;
@@ -47,8 +49,8 @@ class PropellerChip : public SimChip {
 
 }  // namespace
 
-std::unique_ptr<SimChip> MakePropellerChip() {
-    return std::make_unique<PropellerChip>();
+std::unique_ptr<SimChip> MakePropellerChip(std::span<const std::uint8_t> rom) {
+    return std::make_unique<PropellerChip>(rom);
 }
 
 }  // namespace lumora

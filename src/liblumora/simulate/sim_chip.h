@@ -28,7 +28,8 @@ class SimChip {
     virtual std::uint8_t RunningCogs() const = 0;
 };
 
-// The simulated Propeller 1 of propeller_sim.
-std::unique_ptr<SimChip> MakePropellerChip();
+// The simulated Propeller 1 of propeller_sim, its ROM half holding `rom` (the user's ROM image
+// file; zeros without one).
+std::unique_ptr<SimChip> MakePropellerChip(std::span<const std::uint8_t> rom = {});
 
 }  // namespace lumora

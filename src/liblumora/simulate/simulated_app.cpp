@@ -58,6 +58,8 @@ std::string SimulatedApp::Boot() {
     lastPolls_ = 0;
     quietPolls_ = 0;
     shown_.clear();
+    cycles_ = 0;
+    hostSeconds_ = 0;
     reader_.Reset();
     ClearScreen();
     std::string refused = chip_->Boot(image_);
@@ -95,6 +97,15 @@ void SimulatedApp::Deliver(const PreviewEvent& event) {
     }
 }
 
+void SimulatedApp::MoveMouseTo(std::int64_t column, std::int64_t row) {
+    const PreviewEvent move{PreviewEvent::Kind::Move, column, row};
+    if (running_ && !pending_.empty() && pending_.back().kind == PreviewEvent::Kind::Move) {
+        pending_.back() = move;
+    } else {
+        Deliver(move);
+    }
+}
+
 bool SimulatedApp::Idle() const {
     return running_ && link_ && link_->ScreenAddress() != 0 && quietPolls_ >= kIdlePolls;
 }
@@ -124,17 +135,17 @@ bool SimulatedApp::ScreenChanged() {
     const std::uint32_t screen = link_->ScreenAddress();
     const std::uint32_t colors = link_->ColorAddress();
     const HubMemory& hub = chip_->Hub();
-    std::vector<std::uint8_t> now(kScreenBytes + kColorBytes);
+    now_.resize(kScreenBytes + kColorBytes);
     for (std::uint32_t i = 0; i < kScreenBytes; ++i) {
-        now[i] = hub.ReadByte(screen + i);
+        now_[i] = hub.ReadByte(screen + i);
     }
     for (std::uint32_t i = 0; i < kColorBytes; ++i) {
-        now[kScreenBytes + i] = hub.ReadByte(colors + i);
+        now_[kScreenBytes + i] = hub.ReadByte(colors + i);
     }
-    if (now == shown_) {
+    if (now_ == shown_) {
         return false;
     }
-    shown_ = std::move(now);
+    shown_.swap(now_);
     return true;
 }
 

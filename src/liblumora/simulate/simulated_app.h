@@ -47,8 +47,12 @@ class SimulatedApp {
     // Why the program stopped by itself (a fault, the chip's step budget), else empty.
     const std::string& StopReason() const { return stopReason_; }
 
-    // The user's input, in script form: "move", "down", "up", "key".
+    // The user's input, in script form: "move", "down", "up", "key"; every event is handed
+    // over, as a script plays them.
     void Deliver(const PreviewEvent& event);
+    // The live pointer: a move arriving while another is still queued replaces it, since the
+    // program reads positions, not paths, and a pointer outruns its wait loop.
+    void MoveMouseTo(std::int64_t column, std::int64_t row);
     std::size_t PendingEvents() const { return pending_.size(); }
 
     // Runs `ms` simulated milliseconds (1000 / 60 for one frame); the reason the program
@@ -62,7 +66,9 @@ class SimulatedApp {
 
     // The screen as hub RAM holds it now.
     TileScreen& Screen();
-    // Simulated time over host time spent running it, so far; 0 before any run.
+    // Simulated time over the host time spent simulating it since the program started: how
+    // much faster than the chip the host can run it (0 before any run). The designer, which
+    // runs a frame's worth per frame, shows the chip speed as min(1, this).
     double SpeedRatio() const;
     // Bit n set while cog n runs.
     std::uint8_t RunningCogs() const;
@@ -94,6 +100,7 @@ class SimulatedApp {
     std::uint32_t lastPolls_ = 0;
     std::uint32_t quietPolls_ = 0;     // polls since the last event or screen change
     std::vector<std::uint8_t> shown_;  // screen words and colour longs when last compared
+    std::vector<std::uint8_t> now_;
 
     std::uint64_t cycles_ = 0;
     double hostSeconds_ = 0;
