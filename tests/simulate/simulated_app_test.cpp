@@ -171,6 +171,15 @@ TEST_F(SimulatedAppTest, KeysBeyondTheQueueWaitUntilTheProgramMakesRoom) {
     }
     ASSERT_EQ(app.RunUntilIdle(), "");
     EXPECT_EQ(program.seen, expected);
+
+    // A program that never takes its keys again: the seventeenth key waits in vain.
+    program.keysFrom = ~std::uint64_t{0};
+    for (int k = 0; k < 17; ++k) {
+        app.Deliver({Kind::Key, 0x41});
+    }
+    EXPECT_EQ(app.RunUntilIdle(200),
+              "the program did not get back to waiting for input within 200 simulated ms (it "
+              "takes no keys: the keyboard queue is full)");
 }
 
 TEST_F(SimulatedAppTest, AProgramThatNeverWaitsForInputFailsWithinTheSimulatedLimit) {

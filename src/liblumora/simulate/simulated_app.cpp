@@ -224,6 +224,8 @@ std::string SimulatedApp::RunUntilIdle(std::uint32_t limitMs) {
                      std::to_string(limitMs) + " simulated ms";
             if (link_->ScreenAddress() == 0) {
                 failed += " (it never started the VGA driver)";
+            } else if (heldKey_) {
+                failed += " (it takes no keys: the keyboard queue is full)";
             }
             break;
         }
