@@ -11,6 +11,10 @@ constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
 constexpr uint64_t kPinWaitExit = 3;
 constexpr uint64_t kPinWaitMinimum = 6;
 constexpr uint8_t kClockModeReset = 0x80;
+// How far the running cog may pass the next one before the chip switches: one hub rotation.
+// Hub accesses of different cogs may then come in another order than on the chip, but never
+// more than a rotation apart, and switching costs far less.
+constexpr uint64_t kStepSlack = 16;
 
 // The first clock at or after `from` at which the low 32 bits of the clock equal `target`.
 uint64_t ClockWhenCntIs(uint64_t from, uint32_t target) {
@@ -34,6 +38,7 @@ void Chip::StopAll() {
         Stop(i);
         pending_start_[i] = {};
     }
+    pending_any_start_ = false;
     pending_stop_ = 0;
     pending_reboot_ = false;
     locks_taken_ = 0;
@@ -154,6 +159,7 @@ int Chip::StartCogAt(int id, uint32_t code_address, uint32_t par, uint64_t clock
     // A cog restarting itself finishes its current instruction first.
     if (id == executing_) {
         pending_start_[id] = PendingStart{true, code_address, par, clock};
+        pending_any_start_ = true;
         pending_stop_ &= static_cast<uint8_t>(~(1u << id));
         return id;
     }
@@ -163,6 +169,7 @@ int Chip::StartCogAt(int id, uint32_t code_address, uint32_t par, uint64_t clock
 
 void Chip::Launch(int id, uint32_t code_address, uint32_t par, uint64_t clock) {
     Stop(id);
+    reschedule_ = true;
     CogRam& ram = ram_[id];
     ram.fill(0);
     Slot& slot = slots_[id];
@@ -178,7 +185,7 @@ void Chip::Launch(int id, uint32_t code_address, uint32_t par, uint64_t clock) {
     for (uint32_t i = 0; i < kPar; ++i) {
         ram[i] = hub_.ReadLong(base + 4 * i);
     }
-    pasm_[id].Start(par);
+    pasm_[id].Start(par, slot.clock);
     slot.kind = CogKind::kPasm;
 }
 
@@ -206,6 +213,10 @@ void Chip::StopCog(int id) {
 }
 
 void Chip::ApplyPending() {
+    if (!pending_reboot_ && pending_stop_ == 0 && !pending_any_start_) {
+        return;
+    }
+    pending_any_start_ = false;
     if (pending_reboot_) {
         pending_reboot_ = false;
         const uint64_t clock = ClockOfCaller();
@@ -301,7 +312,8 @@ Chip::HubOpResult Chip::HubOperation(int cog, uint32_t operation, uint32_t d, ui
             }
             const uint32_t par = (d >> 16) & 0xFFFC;
             const uint32_t code = (d >> 2) & 0xFFFC;
-            out.result = static_cast<uint32_t>(StartCogAt(new_cog ? kNewCog : id, code, par, clock));
+            out.result =
+                static_cast<uint32_t>(StartCogAt(new_cog ? kNewCog : id, code, par, clock));
             break;
         }
         case 3:  // COGSTOP
@@ -370,7 +382,8 @@ void Chip::RunSpin(int id, uint64_t limit, uint64_t& steps, uint64_t max_steps) 
         // Time always moves on, whatever an engine reports.
         slot.clock += std::max<uint32_t>(r.cycles, 1);
         switch (r.wait) {
-            case CogWait::kNone: break;
+            case CogWait::kNone:
+                break;
             case CogWait::kCnt:
                 slot.clock = ClockWhenCntIs(slot.clock, r.wait_value);
                 slot.resume_spin = true;
@@ -385,14 +398,18 @@ void Chip::RunSpin(int id, uint64_t limit, uint64_t& steps, uint64_t max_steps) 
                 }
                 break;
             }
-            case CogWait::kVid: slot.resume_spin = true; break;
-            case CogWait::kStopped: StopCog(id); break;
+            case CogWait::kVid:
+                slot.resume_spin = true;
+                break;
+            case CogWait::kStopped:
+                StopCog(id);
+                break;
             case CogWait::kFault:
                 fault_ = CogName(id) + " (Spin) stopped: " + r.fault;
                 StopCog(id);
                 break;
         }
-        if (r.wait != CogWait::kNone || pending_stop_ || pending_reboot_ ||
+        if (r.wait != CogWait::kNone || reschedule_ || pending_stop_ || pending_reboot_ ||
             pending_start_[id].active) {
             return;
         }
@@ -409,6 +426,7 @@ RunResult Chip::RunUntil(uint64_t end, uint64_t max_steps) {
         return result;
     }
     uint64_t& steps = result.steps;
+    uint64_t last_clock = now_;
     while (true) {
         int best = -1;
         uint64_t first = kNever;
@@ -432,7 +450,8 @@ RunResult Chip::RunUntil(uint64_t end, uint64_t max_steps) {
             }
         }
         if (!any) {
-            now_ = std::max(now_, end);
+            // The clock stays where the last cog stopped.
+            now_ = std::max(now_, std::min(last_clock, end));
             result.stop = RunStop::kAllStopped;
             result.message = "every cog has stopped";
             break;
@@ -452,9 +471,10 @@ RunResult Chip::RunUntil(uint64_t end, uint64_t max_steps) {
             break;
         }
         // The cog furthest behind runs until it passes the next one.
-        const uint64_t limit = second == kNever ? end : std::min(end, second + 1);
+        const uint64_t limit = second == kNever ? end : std::min(end, second + 1 + kStepSlack);
         Slot& slot = slots_[best];
         executing_ = best;
+        reschedule_ = false;
         bool pins_may_change = true;
         if (slot.kind == CogKind::kPasm) {
             const PasmExit exit = pasm_[best].Run(slot.clock, limit, steps, max_steps);
@@ -466,6 +486,7 @@ RunResult Chip::RunUntil(uint64_t end, uint64_t max_steps) {
             RunSpin(best, limit, steps, max_steps);
         }
         const uint64_t clock = slot.clock;
+        last_clock = clock;
         executing_ = best;
         ApplyPending();
         executing_ = -1;

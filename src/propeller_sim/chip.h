@@ -36,14 +36,15 @@ struct RunResult {
 
 struct CogStatus {
     CogKind kind = CogKind::kStopped;
-    uint64_t clock = 0;      // when its next instruction starts
+    uint64_t clock = 0;  // when its next instruction starts
     bool waits_for_pins = false;
-    uint32_t pc = 0;         // PASM register address, or the Spin interpreter's pcurr
+    uint32_t pc = 0;  // PASM register address, or the Spin interpreter's pcurr
 };
 
 // A Propeller 1: the hub with its locks and clock, and eight cogs each running PASM or the Spin
 // interpreter. Cogs run in step in simulated time: the chip always runs the cog that is
-// furthest behind, and a cog waiting for the counter or for pins costs the host nothing.
+// furthest behind until it is a hub rotation (16 clocks) past the next, and a cog waiting for
+// the counter or for pins costs the host nothing.
 // Between runs the host may read and write hub memory (the mailboxes of the bridges).
 class Chip final : public ChipServices {
   public:
@@ -148,6 +149,8 @@ class Chip final : public ChipServices {
     std::array<Slot, 8> slots_{};
     std::array<PendingStart, 8> pending_start_{};
     uint8_t pending_stop_ = 0;
+    bool pending_any_start_ = false;
+    bool reschedule_ = false;  // a cog started during the slice: the running cog yields
     bool pending_reboot_ = false;
     int executing_ = -1;
     int pin_waiters_ = 0;

@@ -53,8 +53,8 @@ ImageCheck CheckImage(std::span<const uint8_t> image) {
                       Hex(h.pbase));
     }
     if (h.pcurr < h.pbase || h.pcurr >= h.vbase) {
-        return Refuse("the first method's code at " + Hex(h.pcurr) +
-                      " is outside the program (" + Hex(h.pbase) + " to " + Hex(h.vbase) + ")");
+        return Refuse("the first method's code at " + Hex(h.pcurr) + " is outside the program (" +
+                      Hex(h.pbase) + " to " + Hex(h.vbase) + ")");
     }
     // Two stack-start longs lie between the variables and the first frame.
     if (h.dbase < h.vbase + 8u) {

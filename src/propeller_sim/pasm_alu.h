@@ -9,22 +9,70 @@ namespace propeller_sim::pasm {
 
 // The six-bit instruction field.
 enum Opcode : uint32_t {
-    kRdByte = 0x00, kRdWord = 0x01, kRdLong = 0x02, kHubOp = 0x03,
-    kMul = 0x04, kMuls = 0x05, kEnc = 0x06, kOnes = 0x07,
-    kRor = 0x08, kRol = 0x09, kShr = 0x0A, kShl = 0x0B,
-    kRcr = 0x0C, kRcl = 0x0D, kSar = 0x0E, kRev = 0x0F,
-    kMins = 0x10, kMaxs = 0x11, kMin = 0x12, kMax = 0x13,
-    kMovs = 0x14, kMovd = 0x15, kMovi = 0x16, kJmpRet = 0x17,
-    kAnd = 0x18, kAndN = 0x19, kOr = 0x1A, kXor = 0x1B,
-    kMuxC = 0x1C, kMuxNC = 0x1D, kMuxZ = 0x1E, kMuxNZ = 0x1F,
-    kAdd = 0x20, kSub = 0x21, kAddAbs = 0x22, kSubAbs = 0x23,
-    kSumC = 0x24, kSumNC = 0x25, kSumZ = 0x26, kSumNZ = 0x27,
-    kMov = 0x28, kNeg = 0x29, kAbs = 0x2A, kAbsNeg = 0x2B,
-    kNegC = 0x2C, kNegNC = 0x2D, kNegZ = 0x2E, kNegNZ = 0x2F,
-    kCmps = 0x30, kCmpsx = 0x31, kAddX = 0x32, kSubX = 0x33,
-    kAddS = 0x34, kSubS = 0x35, kAddSX = 0x36, kSubSX = 0x37,
-    kCmpSub = 0x38, kDjnz = 0x39, kTjnz = 0x3A, kTjz = 0x3B,
-    kWaitPeq = 0x3C, kWaitPne = 0x3D, kWaitCnt = 0x3E, kWaitVid = 0x3F,
+    kRdByte = 0x00,
+    kRdWord = 0x01,
+    kRdLong = 0x02,
+    kHubOp = 0x03,
+    kMul = 0x04,
+    kMuls = 0x05,
+    kEnc = 0x06,
+    kOnes = 0x07,
+    kRor = 0x08,
+    kRol = 0x09,
+    kShr = 0x0A,
+    kShl = 0x0B,
+    kRcr = 0x0C,
+    kRcl = 0x0D,
+    kSar = 0x0E,
+    kRev = 0x0F,
+    kMins = 0x10,
+    kMaxs = 0x11,
+    kMin = 0x12,
+    kMax = 0x13,
+    kMovs = 0x14,
+    kMovd = 0x15,
+    kMovi = 0x16,
+    kJmpRet = 0x17,
+    kAnd = 0x18,
+    kAndN = 0x19,
+    kOr = 0x1A,
+    kXor = 0x1B,
+    kMuxC = 0x1C,
+    kMuxNC = 0x1D,
+    kMuxZ = 0x1E,
+    kMuxNZ = 0x1F,
+    kAdd = 0x20,
+    kSub = 0x21,
+    kAddAbs = 0x22,
+    kSubAbs = 0x23,
+    kSumC = 0x24,
+    kSumNC = 0x25,
+    kSumZ = 0x26,
+    kSumNZ = 0x27,
+    kMov = 0x28,
+    kNeg = 0x29,
+    kAbs = 0x2A,
+    kAbsNeg = 0x2B,
+    kNegC = 0x2C,
+    kNegNC = 0x2D,
+    kNegZ = 0x2E,
+    kNegNZ = 0x2F,
+    kCmps = 0x30,
+    kCmpsx = 0x31,
+    kAddX = 0x32,
+    kSubX = 0x33,
+    kAddS = 0x34,
+    kSubS = 0x35,
+    kAddSX = 0x36,
+    kSubSX = 0x37,
+    kCmpSub = 0x38,
+    kDjnz = 0x39,
+    kTjnz = 0x3A,
+    kTjz = 0x3B,
+    kWaitPeq = 0x3C,
+    kWaitPne = 0x3D,
+    kWaitCnt = 0x3E,
+    kWaitVid = 0x3F,
 };
 
 // Instruction bits besides the opcode.
@@ -81,10 +129,22 @@ inline AluOut Alu(uint32_t op, uint32_t d, uint32_t s, bool c, bool z, uint32_t 
     const uint32_t n = s & 31;
     const uint32_t cin = c ? 1u : 0u;
     switch (op) {
-        case kRor: o.r = Ror(d, n); o.c = d & 1; break;
-        case kRol: o.r = Rol(d, n); o.c = d >> 31; break;
-        case kShr: o.r = d >> n; o.c = d & 1; break;
-        case kShl: o.r = d << n; o.c = d >> 31; break;
+        case kRor:
+            o.r = Ror(d, n);
+            o.c = d & 1;
+            break;
+        case kRol:
+            o.r = Rol(d, n);
+            o.c = d >> 31;
+            break;
+        case kShr:
+            o.r = d >> n;
+            o.c = d & 1;
+            break;
+        case kShl:
+            o.r = d << n;
+            o.c = d >> 31;
+            break;
         case kRcr:
             o.r = (d >> n) | (c && n != 0 ? ~0u << (32 - n) : 0u);
             o.c = d & 1;
@@ -97,7 +157,10 @@ inline AluOut Alu(uint32_t op, uint32_t d, uint32_t s, bool c, bool z, uint32_t 
             o.r = static_cast<uint32_t>(static_cast<int32_t>(d) >> n);
             o.c = d & 1;
             break;
-        case kRev: o.r = Reverse(d) >> n; o.c = d & 1; break;
+        case kRev:
+            o.r = Reverse(d) >> n;
+            o.c = d & 1;
+            break;
         // The limits put the source through and write it only when it is the new bound; the
         // carry is the comparison itself.
         case kMins:
@@ -110,21 +173,65 @@ inline AluOut Alu(uint32_t op, uint32_t d, uint32_t s, bool c, bool z, uint32_t 
             o.c = static_cast<int32_t>(d) < static_cast<int32_t>(s);
             o.write = !o.c;
             break;
-        case kMin: o.r = s; o.c = d < s; o.write = o.c; break;
-        case kMax: o.r = s; o.c = d < s; o.write = !o.c; break;
+        case kMin:
+            o.r = s;
+            o.c = d < s;
+            o.write = o.c;
+            break;
+        case kMax:
+            o.r = s;
+            o.c = d < s;
+            o.write = !o.c;
+            break;
         // The field moves compare like a SUB on the carry.
-        case kMovs: o.r = (d & ~0x1FFu) | (s & 0x1FF); o.c = d < s; break;
-        case kMovd: o.r = (d & ~(0x1FFu << 9)) | ((s & 0x1FF) << 9); o.c = d < s; break;
-        case kMovi: o.r = (d & 0x007FFFFFu) | ((s & 0x1FF) << 23); o.c = d < s; break;
-        case kJmpRet: o.r = (d & ~0x1FFu) | (next_pc & 0x1FF); o.c = d < s; break;
-        case kAnd: o.r = d & s; o.c = Parity(o.r); break;
-        case kAndN: o.r = d & ~s; o.c = Parity(o.r); break;
-        case kOr: o.r = d | s; o.c = Parity(o.r); break;
-        case kXor: o.r = d ^ s; o.c = Parity(o.r); break;
-        case kMuxC: o.r = c ? d | s : d & ~s; o.c = Parity(o.r); break;
-        case kMuxNC: o.r = !c ? d | s : d & ~s; o.c = Parity(o.r); break;
-        case kMuxZ: o.r = z ? d | s : d & ~s; o.c = Parity(o.r); break;
-        case kMuxNZ: o.r = !z ? d | s : d & ~s; o.c = Parity(o.r); break;
+        case kMovs:
+            o.r = (d & ~0x1FFu) | (s & 0x1FF);
+            o.c = d < s;
+            break;
+        case kMovd:
+            o.r = (d & ~(0x1FFu << 9)) | ((s & 0x1FF) << 9);
+            o.c = d < s;
+            break;
+        case kMovi:
+            o.r = (d & 0x007FFFFFu) | ((s & 0x1FF) << 23);
+            o.c = d < s;
+            break;
+        case kJmpRet:
+            o.r = (d & ~0x1FFu) | (next_pc & 0x1FF);
+            o.c = d < s;
+            break;
+        case kAnd:
+            o.r = d & s;
+            o.c = Parity(o.r);
+            break;
+        case kAndN:
+            o.r = d & ~s;
+            o.c = Parity(o.r);
+            break;
+        case kOr:
+            o.r = d | s;
+            o.c = Parity(o.r);
+            break;
+        case kXor:
+            o.r = d ^ s;
+            o.c = Parity(o.r);
+            break;
+        case kMuxC:
+            o.r = c ? d | s : d & ~s;
+            o.c = Parity(o.r);
+            break;
+        case kMuxNC:
+            o.r = !c ? d | s : d & ~s;
+            o.c = Parity(o.r);
+            break;
+        case kMuxZ:
+            o.r = z ? d | s : d & ~s;
+            o.c = Parity(o.r);
+            break;
+        case kMuxNZ:
+            o.r = !z ? d | s : d & ~s;
+            o.c = Parity(o.r);
+            break;
         case kAdd:
         case kAddAbs:
         case kSubAbs:
@@ -165,14 +272,29 @@ inline AluOut Alu(uint32_t op, uint32_t d, uint32_t s, bool c, bool z, uint32_t 
             const bool negative = (s >> 31) != 0;
             bool negate = false;
             switch (op) {
-                case kNeg: negate = true; break;
-                case kAbs: negate = negative; break;
-                case kAbsNeg: negate = !negative; break;
-                case kNegC: negate = c; break;
-                case kNegNC: negate = !c; break;
-                case kNegZ: negate = z; break;
-                case kNegNZ: negate = !z; break;
-                default: break;
+                case kNeg:
+                    negate = true;
+                    break;
+                case kAbs:
+                    negate = negative;
+                    break;
+                case kAbsNeg:
+                    negate = !negative;
+                    break;
+                case kNegC:
+                    negate = c;
+                    break;
+                case kNegNC:
+                    negate = !c;
+                    break;
+                case kNegZ:
+                    negate = z;
+                    break;
+                case kNegNZ:
+                    negate = !z;
+                    break;
+                default:
+                    break;
             }
             o.r = negate ? 0u - s : s;
             o.c = negative;
@@ -211,9 +333,15 @@ inline AluOut Alu(uint32_t op, uint32_t d, uint32_t s, bool c, bool z, uint32_t 
             o.c = d >= s;
             o.write = o.c;
             break;
-        case kDjnz: o.r = d - 1; o.c = d == 0; break;
+        case kDjnz:
+            o.r = d - 1;
+            o.c = d == 0;
+            break;
         case kTjnz:
-        case kTjz: o.r = d; o.c = false; break;
+        case kTjz:
+            o.r = d;
+            o.c = false;
+            break;
         default: {
             // The waits run the adder too; WAITPNE adds one more, as the chip's carry-in does.
             const uint64_t wide = uint64_t{d} + s + (op == kWaitPne ? 1u : 0u);
@@ -222,8 +350,8 @@ inline AluOut Alu(uint32_t op, uint32_t d, uint32_t s, bool c, bool z, uint32_t 
             break;
         }
     }
-    const bool extended = op == kCmpsx || op == kAddX || op == kSubX || op == kAddSX ||
-                          op == kSubSX;
+    const bool extended =
+        op == kCmpsx || op == kAddX || op == kSubX || op == kAddSX || op == kSubSX;
     o.z = o.r == 0 && (!extended || z);
     return o;
 }

@@ -19,19 +19,71 @@ constexpr uint64_t kWaitVidCycles = 7;
 
 }  // namespace
 
-// PAR, CNT and INA read as themselves only through the source field; as a destination they
-// read the register RAM behind them. The counters are not simulated: PHSA/PHSB read back the
-// value last written.
+// PAR, CNT, INA and the phase registers read as themselves only through the source field; as
+// a destination they read the register RAM behind them.
 uint32_t PasmCog::Source(uint32_t address, uint64_t time) const {
     if (address < kPar) {
         return (*ram_)[address];
     }
     switch (address) {
-        case kPar: return par_;
-        case kCnt: return static_cast<uint32_t>(time + kCntReadOffset);
-        case kIna: return chip_->Ina();
-        default: return (*ram_)[address];
+        case kPar:
+            return par_;
+        case kCnt:
+            return static_cast<uint32_t>(time + kCntReadOffset);
+        case kIna:
+            return chip_->Ina();
+        case kPhsa:
+            return Phase(0, time + kCntReadOffset);
+        case kPhsb:
+            return Phase(1, time + kCntReadOffset);
+        default:
+            return (*ram_)[address];
     }
+}
+
+namespace {
+
+// Whether a counter in this CTR mode adds FRQ on a clock with these pins: the PLL, NCO and
+// DUTY modes always, the level and logic modes by their pins. Edges need the pins to change
+// within a run of the cog, which is not simulated, so the edge modes do not count.
+bool CounterCounts(uint32_t ctr, uint32_t pins) {
+    const uint32_t mode = (ctr >> 26) & 0x1F;
+    if (mode == 0) {
+        return false;
+    }
+    if (mode < 8) {
+        return true;
+    }
+    const uint32_t a = (pins >> (ctr & 31)) & 1;
+    const uint32_t b = (pins >> ((ctr >> 9) & 31)) & 1;
+    if (mode >= 16) {
+        return ((mode >> (b << 1 | a)) & 1) != 0;
+    }
+    switch (mode & 3) {
+        case 0:
+        case 1:
+            return mode < 12 ? a != 0 : a == 0;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+uint32_t PasmCog::Phase(int counter, uint64_t time) const {
+    const uint32_t ctr = (*ram_)[kCtra + counter];
+    if (time <= synced_[counter] || !CounterCounts(ctr, chip_->Ina())) {
+        return phs_[counter];
+    }
+    const uint64_t clocks = time - synced_[counter];
+    return phs_[counter] + static_cast<uint32_t>(clocks * (*ram_)[kFrqa + counter]);
+}
+
+void PasmCog::WriteCounterRegister(uint32_t address, uint32_t value, uint64_t time) {
+    const int counter = static_cast<int>(address & 1);
+    const uint64_t at = time + kCntReadOffset;
+    phs_[counter] = address >= kPhsa ? value : Phase(counter, at);
+    synced_[counter] = at;
 }
 
 // Cog n has the hub every 16 clocks, at clocks 2n (mod 16); an instruction that starts right
@@ -140,6 +192,9 @@ PasmExit PasmCog::Run(uint64_t& time, uint64_t limit, uint64_t& steps, uint64_t 
             z = o.z;
         }
         if ((ins & kWrBit) && o.write) {
+            if (dest >= kCtra && dest <= kPhsb) {
+                WriteCounterRegister(dest, o.r, t);
+            }
             ram[dest] = o.r;
             if (dest == kOuta || dest == kDira) {
                 exit = exit == PasmExit::kLimit ? PasmExit::kPinsChanged : exit;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "cog_registers.h"
@@ -19,7 +20,8 @@ enum class PasmExit {
 
 // A cog running PASM from its own register RAM, with the chip's instruction timing: 4 clocks
 // per instruction, 8 for a DJNZ/TJZ/TJNZ that does not jump, 8 to 23 for hub instructions as
-// the cog waits for its hub window, 6 or more for the waits.
+// the cog waits for its hub window, 6 or more for the waits. The counters' phase registers
+// accumulate; their pin outputs, the PLL and the video generator are not simulated.
 class PasmCog {
   public:
     void Attach(int id, CogRam& ram, Chip& chip) {
@@ -28,11 +30,13 @@ class PasmCog {
         chip_ = &chip;
     }
     // Starts at register 0 with both flags clear, as a cog does once loaded.
-    void Start(uint32_t par) {
+    void Start(uint32_t par, uint64_t clock) {
         pc_ = 0;
         c_ = false;
         z_ = false;
         par_ = par & 0xFFFC;
+        phs_ = {};
+        synced_ = {clock, clock};
     }
 
     // Executes instructions while `time` (the clock at which the next one starts) is before
@@ -60,6 +64,9 @@ class PasmCog {
 
   private:
     uint32_t Source(uint32_t address, uint64_t time) const;
+    // The counters' phase registers at `time`: FRQ added on every clock the mode counts.
+    uint32_t Phase(int counter, uint64_t time) const;
+    void WriteCounterRegister(uint32_t address, uint32_t value, uint64_t time);
     uint32_t HubCycles(uint64_t time) const;
 
     int id_ = 0;
@@ -70,6 +77,8 @@ class PasmCog {
     bool z_ = false;
     uint32_t par_ = 0;
     PinWait wait_;
+    std::array<uint32_t, 2> phs_{};
+    std::array<uint64_t, 2> synced_{};  // the clock at which phs_ was exact
 };
 
 }  // namespace propeller_sim

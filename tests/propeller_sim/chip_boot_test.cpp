@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "chip.h"
+
+namespace {
+
+using namespace propeller_sim;
+
+std::vector<uint8_t> ReadImage(const std::string& name) {
+    std::ifstream in(std::string(LUMORA_FIXTURES_DIR) + "/propeller_sim/chip/" + name,
+                     std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+uint32_t FindLong(const HubMemory& hub, uint32_t value) {
+    for (uint32_t a = 0; a < HubMemory::kRamSize; a += 4) {
+        if (hub.ReadLong(a) == value) {
+            return a;
+        }
+    }
+    return HubMemory::kRamSize;
+}
+
+// boot.spin: Spin on cog 0 starts PASM and Spin cogs through the chip, uses a lock and waits
+// 100 ms; the values follow from the language (cognew gives the cog started, lockset the
+// previous state as TRUE = -1 or FALSE = 0).
+TEST(ChipBoot, CompiledProgramRunsItsCogsToTheEnd) {
+    const std::vector<uint8_t> image = ReadImage("boot.binary");
+    Chip chip;
+    const ImageCheck check = chip.LoadImage(image);
+    ASSERT_TRUE(check.ok) << check.message;
+
+    const RunResult run = chip.RunMilliseconds(1000, 2'000'000);
+
+    EXPECT_EQ(run.stop, RunStop::kAllStopped) << run.message;
+    const uint32_t marker = FindLong(chip.Hub(), 0xC41B0070);
+    ASSERT_LT(marker, HubMemory::kRamSize);
+    const struct {
+        const char* what;
+        uint32_t value;
+    } expected[] = {
+        {"cognew of PASM", 1},
+        {"the PASM cog doubled the mailbox", 40},
+        {"cognew of Spin", 2},
+        {"the Spin cog squared 7", 49},
+        {"locknew", 0},
+        {"lockset of a clear lock", 0},
+        {"lockset of a set lock", 0xFFFFFFFF},
+        {"waitcnt waited 100 ms", 0xFFFFFFFF},
+    };
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(chip.Hub().ReadLong(marker + 4 + 4 * static_cast<uint32_t>(i)), expected[i].value)
+            << expected[i].what;
+    }
+    // The 100 ms passed in simulated time, waiting at no cost.
+    EXPECT_GE(chip.Now(), 8'000'000u);
+    EXPECT_LT(chip.Now(), 9'000'000u);
+    EXPECT_LT(run.steps, 200'000u);
+}
+
+// A reboot loads the same image again: the program runs from the start.
+TEST(ChipBoot, RebootStartsTheImageAgain) {
+    Chip chip;
+    ASSERT_TRUE(chip.LoadImage(ReadImage("boot.binary")).ok);
+    chip.RunMilliseconds(1000, 2'000'000);
+    const uint32_t marker = FindLong(chip.Hub(), 0xC41B0070);
+    ASSERT_LT(marker, HubMemory::kRamSize);
+    chip.Reboot();
+    EXPECT_EQ(chip.Hub().ReadLong(marker + 8), 0u);
+    EXPECT_EQ(chip.Cog(0).kind, CogKind::kSpin);
+    EXPECT_EQ(chip.RunMilliseconds(1000, 2'000'000).stop, RunStop::kAllStopped);
+    EXPECT_EQ(chip.Hub().ReadLong(marker + 8), 40u);
+}
+
+}  // namespace
