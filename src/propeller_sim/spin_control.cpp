@@ -115,12 +115,10 @@ uint32_t SpinCog::FillMoveOrWaitPins(uint8_t op, StepResult& result) {
     const uint32_t x = Pop();
     const uint32_t cost = 3 * kSpinPop + SpinCycles(4, 0);
     if ((op & 3) == 3) {
-        // Port B reads as zero on this chip: comparing no pins against the data gives the same
-        // outcome as comparing INB.
-        const bool port_b = (count & 1) != 0;
+        // The port argument only sets the carry; the P1 cog compares INA whatever it holds.
         result.wait = op == 0x1B ? CogWait::kPinsEqual : CogWait::kPinsNotEqual;
         result.wait_value = x;
-        result.wait_mask = port_b ? 0 : y;
+        result.wait_mask = y;
         return cost + SpinCycles(4, 0);
     }
     if (count == 0) {
@@ -159,7 +157,12 @@ uint32_t SpinCog::CogOp(uint8_t op, StepResult& result) {
             const uint32_t mode = Pop();
             hub_.WriteLong(0, frequency);
             hub_.WriteByte(4, static_cast<uint8_t>(mode));
-            chip_.SetClockMode(static_cast<uint8_t>(mode));
+            // Bit 7 of the mode resets the chip: REBOOT is clkset($80, 0).
+            if (mode & 0x80) {
+                chip_.Reboot();
+            } else {
+                chip_.SetClockMode(static_cast<uint8_t>(mode));
+            }
             return 2 * kSpinPop + SpinCycles(2, 2);
         }
         case 0x21: {

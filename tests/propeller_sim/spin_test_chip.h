@@ -67,6 +67,7 @@ class SpinTestChip : public ChipServices {
             const StepResult result = cog.spin->Step();
             ++outcome.steps;
             cog.time += result.cycles;
+            now_ = cog.time;
             switch (result.wait) {
                 case CogWait::kFault:
                     outcome.fault = result.fault;
@@ -201,7 +202,9 @@ class SpinTestChip : public ChipServices {
                 if (!PinsMatch(*cog.pin_wait)) {
                     continue;
                 }
+                // The pins changed at the time of the cog that last ran.
                 cog.pin_wait.reset();
+                cog.time = cog.time > now_ ? cog.time : now_;
                 cog.spin->ResumeAfterWait();
             }
             if (best < 0 || cog.time < cogs_[best].time) {
@@ -236,6 +239,7 @@ class SpinTestChip : public ChipServices {
     HubMemory hub_;
     std::array<Cog, 8> cogs_{};
     int current_ = 0;
+    uint64_t now_ = 0;
     std::vector<PasmStart> pending_;
     std::vector<int> stops_;
     std::vector<PasmStart> pasm_starts_;
@@ -275,15 +279,21 @@ inline std::vector<uint32_t> RunProgram(SpinTestChip& chip, const std::string& i
     return results;
 }
 
-inline void ExpectResults(SpinTestChip& chip, const std::string& image,
-                          const std::vector<Expected>& table) {
-    const std::vector<uint32_t> results = RunProgram(chip, image, table.size());
-    ASSERT_EQ(results.size(), table.size());
+// Checks the table against the first results and returns `total` results (at least the table's).
+inline std::vector<uint32_t> ExpectResults(SpinTestChip& chip, const std::string& image,
+                                           const std::vector<Expected>& table, size_t total = 0) {
+    const std::vector<uint32_t> results =
+        RunProgram(chip, image, total > table.size() ? total : table.size());
+    if (results.size() < table.size()) {
+        ADD_FAILURE() << image << " left too few results";
+        return results;
+    }
     for (size_t i = 0; i < table.size(); ++i) {
         EXPECT_EQ(results[i], table[i].value)
             << image << " result " << i << ": " << table[i].what << std::hex << " got $"
             << results[i] << ", expected $" << table[i].value;
     }
+    return results;
 }
 
 }  // namespace propeller_sim::test
