@@ -14,9 +14,9 @@ namespace {
 
 using namespace lumora;
 
-// The new application compiled with the bridges, as the simulator tests use it.
-std::vector<std::uint8_t> CommittedImage() {
-    std::ifstream in(std::string(LUMORA_FIXTURES_DIR) + "/simulator/new_application.binary",
+// An application compiled with the bridges, as the simulator tests use it.
+std::vector<std::uint8_t> CommittedImage(const char* name = "new_application") {
+    std::ifstream in(std::string(LUMORA_FIXTURES_DIR) + "/simulator/" + name + ".binary",
                      std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -72,5 +72,28 @@ void BM_CheckBoxClickLoop(benchmark::State& state) {
     ReportChipSpeed(state, app.SimulatedCycles() - before, app.ClockFrequency());
 }
 BENCHMARK(BM_CheckBoxClickLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Frames of the designer's run view while the program waits for input and a user object's PASM
+// cog counts in a tight loop beside it (the screen reader sees the new application's bitmaps,
+// which this image shares).
+void BM_FramesBesideABusyPasmCog(benchmark::State& state) {
+    CLumoraDoc doc;
+    StartNewApplication(doc);
+    SimulatedApp app(doc, MakePropellerChip());
+    if (!app.Start(CommittedImage("handler_application")).empty() || !app.RunUntilIdle().empty()) {
+        state.SkipWithError("the application did not start");
+        return;
+    }
+    const std::uint64_t before = app.SimulatedCycles();
+    for (auto _ : state) {
+        if (!app.RunFor(1000.0 / 60).empty()) {
+            state.SkipWithError("the program stopped");
+            return;
+        }
+        benchmark::DoNotOptimize(app.Screen());
+    }
+    ReportChipSpeed(state, app.SimulatedCycles() - before, app.ClockFrequency());
+}
+BENCHMARK(BM_FramesBesideABusyPasmCog)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
