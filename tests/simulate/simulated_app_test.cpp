@@ -220,6 +220,26 @@ TEST_F(SimulatedAppTest, AProgramThatNeverWaitsForInputFailsWithinTheSimulatedLi
     }
 }
 
+TEST_F(SimulatedAppTest, PointersAnywhereInTheHubAreReadAsTheChipWrapsThem) {
+    // A program that hands the VGA bridge pointers running past the end of the hub, and polls.
+    auto chip = std::make_unique<FakeProgramChip>([](HubMemory& hub, std::uint64_t pass) {
+        hub.WriteLong(kFakeVga + vga_mailbox::kColors, 0xFFFFFFF0);
+        hub.WriteLong(kFakeVga + vga_mailbox::kScreen, 0x7000);  // tiles from 2048 in ROM
+        hub.WriteWord(0x7000, GlyphWord(66, 2));
+        hub.WriteLong(0x0008, 0x12345678);  // colour long 6: the colours wrapped to address 0
+        hub.WriteLong(kFakeMouse + mouse_mailbox::kPolls, static_cast<std::uint32_t>(pass));
+        return std::string();
+    });
+    SimulatedApp app(doc_, std::move(chip));
+    ASSERT_EQ(app.Start(testing::FakeBridgeImage()), "");
+    ASSERT_EQ(app.RunUntilIdle(), "");
+    TileScreen& screen = app.Screen();
+    EXPECT_EQ(screen.tileGlyphs[0], 66);
+    EXPECT_EQ(screen.tileGlyphs[2048], kBitmapGlyph) << "ROM zeros: no image of the application";
+    EXPECT_EQ(screen.tileImages[2048].bitmap, nullptr);
+    EXPECT_EQ(screen.Colors()[6], 0x12345678u);
+}
+
 TEST_F(SimulatedAppTest, AFaultStopsTheRunAndIsReportedUntilRestart) {
     program.startAt = 0;
     auto chip = std::make_unique<FakeProgramChip>([this](HubMemory& hub, std::uint64_t pass) {
