@@ -76,6 +76,7 @@ void Chip::Boot(uint64_t clock) {
     clock_mode_ = check.header.clock_mode;
     // The ROM's boot loader ends by restarting cog 0 as the Spin interpreter, its frame
     // described by the header words from hub address 4.
+    ram_[0].fill(0);
     spin_[0].emplace(0, 4u, *this, ram_[0]);
     slots_[0] = Slot{};
     slots_[0].kind = CogKind::kSpin;
@@ -487,8 +488,9 @@ RunResult Chip::RunUntil(uint64_t end, uint64_t max_steps) {
         }
         const uint64_t clock = slot.clock;
         last_clock = clock;
-        executing_ = best;
-        ApplyPending();
+        if (pending_reboot_ || pending_stop_ != 0 || pending_any_start_) {
+            ApplyPending();
+        }
         executing_ = -1;
         if (pin_waiters_ > 0 && pins_may_change) {
             WakePinWaiters(clock);

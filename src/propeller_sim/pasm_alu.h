@@ -112,6 +112,23 @@ inline bool SignedBelow(uint32_t d, uint32_t s, uint32_t borrow) {
                static_cast<int64_t>(static_cast<int32_t>(s)) - borrow <
            0;
 }
+// AND, ANDN, OR, XOR, and the MUX group, which ORs in or ANDs out the source by a flag.
+inline uint32_t Logic(uint32_t op, uint32_t d, uint32_t s, bool c, bool z) {
+    switch (op) {
+        case kAnd:
+            return d & s;
+        case kAndN:
+            return d & ~s;
+        case kOr:
+            return d | s;
+        case kXor:
+            return d ^ s;
+        default: {
+            const bool flag = op <= kMuxNC ? c : z;
+            return ((op & 1) ? !flag : flag) ? d | s : d & ~s;
+        }
+    }
+}
 inline uint32_t Rol(uint32_t v, uint32_t n) {
     return n == 0 ? v : (v << n) | (v >> (32 - n));
 }
@@ -123,7 +140,8 @@ inline uint32_t Ror(uint32_t v, uint32_t n) {
 
 // Everything but the hub instructions (0x00-0x07), whose result comes from the hub.
 // `next_pc` is the return address JMPRET stores.
-inline AluOut Alu(uint32_t op, uint32_t d, uint32_t s, bool c, bool z, uint32_t next_pc) {
+[[gnu::always_inline]] inline AluOut Alu(uint32_t op, uint32_t d, uint32_t s, bool c, bool z,
+                                         uint32_t next_pc) {
     using namespace detail;
     AluOut o;
     const uint32_t n = s & 31;
@@ -201,35 +219,14 @@ inline AluOut Alu(uint32_t op, uint32_t d, uint32_t s, bool c, bool z, uint32_t 
             o.c = d < s;
             break;
         case kAnd:
-            o.r = d & s;
-            o.c = Parity(o.r);
-            break;
         case kAndN:
-            o.r = d & ~s;
-            o.c = Parity(o.r);
-            break;
         case kOr:
-            o.r = d | s;
-            o.c = Parity(o.r);
-            break;
         case kXor:
-            o.r = d ^ s;
-            o.c = Parity(o.r);
-            break;
         case kMuxC:
-            o.r = c ? d | s : d & ~s;
-            o.c = Parity(o.r);
-            break;
         case kMuxNC:
-            o.r = !c ? d | s : d & ~s;
-            o.c = Parity(o.r);
-            break;
         case kMuxZ:
-            o.r = z ? d | s : d & ~s;
-            o.c = Parity(o.r);
-            break;
         case kMuxNZ:
-            o.r = !z ? d | s : d & ~s;
+            o.r = Logic(op, d, s, c, z);
             o.c = Parity(o.r);
             break;
         case kAdd:

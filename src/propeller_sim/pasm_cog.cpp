@@ -160,7 +160,9 @@ PasmExit PasmCog::Run(uint64_t& time, uint64_t limit, uint64_t& steps, uint64_t 
             o = Alu(op, d, s, c, z, next);
             if (op == kJmpRet) {
                 new_pc = s & 0x1FF;
-            } else if (op >= kDjnz && op <= kTjz) {
+            } else if (op < kDjnz) {
+                // register arithmetic and logic: nothing more to do
+            } else if (op <= kTjz) {
                 const bool jump = op == kDjnz ? d != 1 : (op == kTjnz ? d != 0 : d == 0);
                 if (jump) {
                     new_pc = s & 0x1FF;
@@ -192,13 +194,14 @@ PasmExit PasmCog::Run(uint64_t& time, uint64_t limit, uint64_t& steps, uint64_t 
             z = o.z;
         }
         if ((ins & kWrBit) && o.write) {
-            if (dest >= kCtra && dest <= kPhsb) {
-                WriteCounterRegister(dest, o.r, t);
+            if (dest >= kPar) {
+                if (dest >= kCtra && dest <= kPhsb) {
+                    WriteCounterRegister(dest, o.r, t);
+                } else if ((dest == kOuta || dest == kDira) && exit == PasmExit::kLimit) {
+                    exit = PasmExit::kPinsChanged;
+                }
             }
             ram[dest] = o.r;
-            if (dest == kOuta || dest == kDira) {
-                exit = exit == PasmExit::kLimit ? PasmExit::kPinsChanged : exit;
-            }
         }
         pc = new_pc;
         t += cycles;

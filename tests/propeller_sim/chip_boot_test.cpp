@@ -11,7 +11,7 @@ namespace {
 using namespace propeller_sim;
 
 std::vector<uint8_t> ReadImage(const std::string& name) {
-    std::ifstream in(std::string(LUMORA_FIXTURES_DIR) + "/propeller_sim/chip/" + name,
+    std::ifstream in(std::string(LUMORA_FIXTURES_DIR) + "/propeller_sim/spin/" + name,
                      std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -25,11 +25,11 @@ uint32_t FindLong(const HubMemory& hub, uint32_t value) {
     return HubMemory::kRamSize;
 }
 
-// boot.spin: Spin on cog 0 starts PASM and Spin cogs through the chip, uses a lock and waits
+// chip_boot.spin: Spin on cog 0 starts PASM and Spin cogs through the chip, uses a lock and waits
 // 100 ms; the values follow from the language (cognew gives the cog started, lockset the
 // previous state as TRUE = -1 or FALSE = 0).
 TEST(ChipBoot, CompiledProgramRunsItsCogsToTheEnd) {
-    const std::vector<uint8_t> image = ReadImage("boot.binary");
+    const std::vector<uint8_t> image = ReadImage("chip_boot.binary");
     Chip chip;
     const ImageCheck check = chip.LoadImage(image);
     ASSERT_TRUE(check.ok) << check.message;
@@ -65,7 +65,7 @@ TEST(ChipBoot, CompiledProgramRunsItsCogsToTheEnd) {
 // A reboot loads the same image again: the program runs from the start.
 TEST(ChipBoot, RebootStartsTheImageAgain) {
     Chip chip;
-    ASSERT_TRUE(chip.LoadImage(ReadImage("boot.binary")).ok);
+    ASSERT_TRUE(chip.LoadImage(ReadImage("chip_boot.binary")).ok);
     chip.RunMilliseconds(1000, 2'000'000);
     const uint32_t marker = FindLong(chip.Hub(), 0xC41B0070);
     ASSERT_LT(marker, HubMemory::kRamSize);

@@ -108,6 +108,7 @@ TEST(ChipImage, DamagedImagesAreRefusedWithTheReason) {
 TEST(ChipImage, BootLeavesHubRamAsTheBootLoaderDoes) {
     Chip chip;
     chip.Hub().WriteLong(0x4000, 0xDEADBEEF);  // left over from an earlier program
+    chip.Registers(0)[kOuta] = 0xFF;
     const ImageCheck check = chip.LoadImage(kCompiled);
     ASSERT_TRUE(check.ok) << check.message;
 
@@ -123,6 +124,7 @@ TEST(ChipImage, BootLeavesHubRamAsTheBootLoaderDoes) {
     // Cog 0 runs the interpreter from the header at hub address 4; no other cog runs.
     EXPECT_EQ(chip.Cog(0).kind, CogKind::kSpin);
     EXPECT_EQ(chip.Registers(0)[kPar], 4u);
+    EXPECT_EQ(chip.Registers(0)[kOuta], 0u);
     EXPECT_EQ(chip.RunningCogs(), 1);
 }
 

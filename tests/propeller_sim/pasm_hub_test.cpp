@@ -215,4 +215,35 @@ TEST(PasmHub, CogNewWithEveryCogRunning) {
     EXPECT_GE(chip.Cog(3).clock, before);
 }
 
+// A cog restarting itself finishes the COGINIT, then loads the new code and PAR.
+TEST(PasmHub, CogInitOfItselfRestartsIt) {
+    Chip chip;
+    const uint32_t first[] = {HubOp(10, 2, 0), Jmp(1)};
+    chip.Hub().WriteLong(0x400, Ins(0x28, kWr, 20, kPar));
+    chip.Hub().WriteLong(0x404, Jmp(1));
+    StartPasm(chip, 2, 0x100, first);
+    chip.Registers(2)[10] = CogInitValue(0x300, 0x400, false, 2);
+    chip.RunCycles(30000, 10000);
+    EXPECT_EQ(chip.Cog(2).kind, CogKind::kPasm);
+    EXPECT_EQ(chip.Pasm(2).Par(), 0x300u);
+    EXPECT_EQ(chip.Registers(2)[20], 0x300u);
+    EXPECT_EQ(chip.RunningCogs(), 1);
+}
+
+TEST(PasmHub, ClkSetTakesTheFrequencyFromHubLongZeroAndResetReboots) {
+    Chip chip;
+    chip.Hub().WriteLong(0, 80'000'000);
+    const uint32_t code[] = {HubOp(10, 0, 0), HubOp(11, 0, 0), Jmp(2)};
+    StartPasm(chip, 3, 0x100, code);
+    chip.Registers(3)[10] = 0x6F;
+    chip.Registers(3)[11] = 0x80;
+    StepOnce(chip);
+    EXPECT_EQ(chip.ClockFrequency(), 80'000'000u);
+    EXPECT_EQ(chip.ClockMode(), 0x6F);
+    // With no image to boot again, a reset leaves every cog stopped and hub RAM cleared.
+    StepOnce(chip);
+    EXPECT_EQ(chip.RunningCogs(), 0);
+    EXPECT_EQ(chip.Hub().ReadLong(0), 0u);
+}
+
 }  // namespace
