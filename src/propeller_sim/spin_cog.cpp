@@ -155,7 +155,7 @@ StepResult SpinCog::Step() {
                 break;
             case 0x16:
             case 0x17:
-                cycles += StringOp(op, result);
+                cycles += StringOp(op);
                 break;
             case 0x18:
             case 0x19:
@@ -194,7 +194,7 @@ StepResult SpinCog::Step() {
             case 0x31:
             case 0x32:
             case 0x33:
-                cycles += ReturnOrAbort(op, result);
+                cycles += ReturnOrAbort(op);
                 break;
             case 0x34:
             case 0x35:

@@ -27,6 +27,7 @@ struct StepResult {
 // A cog that stops itself (cogstop of its own id, or its first method returning) reports
 // kStopped without calling ChipServices::StopCog; stopping any other cog goes through the chip.
 // WAITVID reports kVid with the colours in wait_value and the pixels in wait_mask.
+// A Step's cycles follow the ROM interpreter's path for its bytecode (spin_timing.h).
 class SpinCog {
   public:
     // `par` is the start-up frame as the ROM interpreter takes it: for the boot cog, hub
@@ -75,10 +76,10 @@ class SpinCog {
     uint32_t Call(uint8_t op);
     uint32_t Branch(uint8_t op);
     uint32_t CaseOrLook(uint8_t op);
-    uint32_t StringOp(uint8_t op, StepResult& result);
+    uint32_t StringOp(uint8_t op);
     uint32_t FillMoveOrWaitPins(uint8_t op, StepResult& result);
     uint32_t CogOp(uint8_t op, StepResult& result);
-    uint32_t ReturnOrAbort(uint8_t op, StepResult& result);
+    uint32_t ReturnOrAbort(uint8_t op);
     uint32_t RegisterOp(uint8_t op);
     uint32_t MemoryOp(uint8_t op);
     uint32_t VariableOp(uint8_t op);

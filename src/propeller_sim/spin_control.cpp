@@ -23,7 +23,7 @@ uint32_t CappedCycles(uint64_t cycles) {
 
 }  // namespace
 
-uint32_t SpinCog::ReturnOrAbort(uint8_t op, StepResult& result) {
+uint32_t SpinCog::ReturnOrAbort(uint8_t op) {
     const bool is_return = (op & 2) != 0;
     const uint32_t value = (op & 1) ? Pop() : hub_.ReadLong(dbase_);
     uint32_t frames = 0;
@@ -47,12 +47,10 @@ uint32_t SpinCog::ReturnOrAbort(uint8_t op, StepResult& result) {
     if ((flags & kNoPushFlag) == 0) {
         Push(value);
     }
-    (void)result;
     return SpinCycles(4 + frames * 13, 1 + frames * 4) + kSpinPush;
 }
 
-uint32_t SpinCog::StringOp(uint8_t op, StepResult& result) {
-    (void)result;
+uint32_t SpinCog::StringOp(uint8_t op) {
     if (op == 0x16) {
         const uint32_t start = Pop();
         uint32_t count = 0;

@@ -163,15 +163,14 @@ uint32_t SpinMath(uint32_t code, uint32_t left, uint32_t right) {
 }
 
 uint32_t SpinMathCycles(uint32_t code) {
-    // Counted from the ROM's operator paths at four cycles an instruction; the multiply and
-    // divide loops run 32 rounds, square root 16, encode up to 32.
+    // Counted from the ROM's operator paths at four cycles an instruction; multiply and divide
+    // both run 32 rounds of about four instructions, square root 16 of ten, encode up to 32.
     switch (code & 31) {
         case 0x14:
         case 0x15:
-            return 4 * (16 + 32 * 4);
         case 0x16:
         case 0x17:
-            return 4 * (20 + 32 * 3 + 32 * 4);
+            return 4 * (40 + 32 * 4);
         case 0x18:
             return 4 * (6 + 16 * 10);
         case 0x11:

@@ -127,3 +127,34 @@ TEST(SpinRunaway, WaitsRepeatUntilResumedAndStopsStay) {
 
 }  // namespace
 }  // namespace propeller_sim::test
+
+namespace propeller_sim::test {
+namespace {
+
+// Arbitrary bytes run as a program, with arbitrary hub contents around them, end in a fault
+// that says what went wrong, a clean stop, a wait for pins nothing drives, or the budget.
+TEST(SpinRunaway, ArbitraryBytesNeverEscapeTheEngine) {
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<uint8_t>(seed >> 16);
+    };
+    for (int round = 0; round < 60; ++round) {
+        std::vector<uint8_t> code(0x1E0);
+        for (uint8_t& byte : code) {
+            byte = next();
+        }
+        SpinTestChip chip;
+        chip.Boot(RawImage(code));
+        const RunOutcome outcome = chip.Run(5'000);
+        SCOPED_TRACE(round);
+        EXPECT_TRUE(outcome.budget_spent || outcome.all_stopped || outcome.deadlocked ||
+                    !outcome.fault.empty());
+        if (!outcome.fault.empty()) {
+            EXPECT_EQ(outcome.fault.rfind("cog ", 0), 0u) << outcome.fault;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace propeller_sim::test

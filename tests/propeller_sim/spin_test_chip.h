@@ -28,6 +28,7 @@ struct PasmStart {
 struct RunOutcome {
     bool all_stopped = false;
     bool budget_spent = false;
+    bool deadlocked = false;  // every running cog waits for pins that cannot change
     std::string fault;
     uint64_t steps = 0;
 };
@@ -60,6 +61,7 @@ class SpinTestChip : public ChipServices {
             const int id = NextCog();
             if (id < 0) {
                 outcome.all_stopped = !AnyRunning();
+                outcome.deadlocked = !outcome.all_stopped;
                 return outcome;
             }
             Cog& cog = cogs_[id];
