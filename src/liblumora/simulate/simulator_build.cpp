@@ -22,6 +22,21 @@ namespace {
 // A hub image is at most the chip's 32 KB; anything longer is not an image.
 constexpr std::size_t kMaxImageBytes = 0x8000;
 
+std::string NotCompiledReason(const ProgramResult& compiled) {
+    if (compiled.error) {
+        return "compile error: " + compiled.error->message;
+    }
+    switch (compiled.outcome) {
+        case ProgramOutcome::kDllFailedToLoad:
+        case ProgramOutcome::kDllFailure:
+            return "the propellent library could not be loaded";
+        case ProgramOutcome::kImageNotSaved:
+            return "the compiled image could not be saved";
+        default:
+            return "the build files could not be written";
+    }
+}
+
 }  // namespace
 
 std::u16string SimulatorBridgeText(const CLmObject& object) {
@@ -72,8 +87,7 @@ SimulatorImage ToolchainSimulatorCompiler::Compile(const CLumoraDoc& doc) {
     options.imageOut = directory->Path() / "simulator.binary";
     const ProgramResult compiled = build.ProgramPropellerRam(seams_, options);
     if (!compiled.Succeeded()) {
-        result.error = compiled.error ? "compile error: " + compiled.error->message
-                                      : std::string("the application was not compiled");
+        result.error = NotCompiledReason(compiled);
         return result;
     }
     std::optional<std::string> bytes = ReadFileBytes(*options.imageOut, kMaxImageBytes);
