@@ -358,7 +358,8 @@ void Chip::EnterPinWait(int id, const PasmCog::PinWait& wait) {
     ++pin_waiters_;
 }
 
-void Chip::WakePinWaiters(uint64_t clock) {
+bool Chip::WakePinWaiters(uint64_t clock) {
+    bool woke = false;
     for (int i = 0; i < 8 && pin_waiters_ > 0; ++i) {
         Slot& slot = slots_[i];
         if (slot.pin_wait && PinsMatch(slot.wait)) {
@@ -366,8 +367,10 @@ void Chip::WakePinWaiters(uint64_t clock) {
             --pin_waiters_;
             slot.clock = std::max(slot.wait.start + kPinWaitMinimum, clock + kPinWaitExit);
             slot.resume_spin = slot.kind == CogKind::kSpin;
+            woke = true;
         }
     }
+    return woke;
 }
 
 void Chip::RunSpin(int id, uint64_t limit, uint64_t& steps, uint64_t max_steps) {
@@ -382,6 +385,9 @@ void Chip::RunSpin(int id, uint64_t limit, uint64_t& steps, uint64_t max_steps) 
         const StepResult r = spin.Step();
         // Time always moves on, whatever an engine reports.
         slot.clock += std::max<uint32_t>(r.cycles, 1);
+        // Pins the step drove wake their waiters now, before any wait of this cog moves its
+        // clock on; the woken cog may then be the one furthest behind.
+        const bool woke = pin_waiters_ > 0 && WakePinWaiters(slot.clock);
         switch (r.wait) {
             case CogWait::kNone:
                 break;
@@ -410,7 +416,7 @@ void Chip::RunSpin(int id, uint64_t limit, uint64_t& steps, uint64_t max_steps) 
                 StopCog(id);
                 break;
         }
-        if (r.wait != CogWait::kNone || reschedule_ || pending_stop_ || pending_reboot_ ||
+        if (woke || r.wait != CogWait::kNone || reschedule_ || pending_stop_ || pending_reboot_ ||
             pending_start_[id].active) {
             return;
         }
@@ -476,7 +482,8 @@ RunResult Chip::RunUntil(uint64_t end, uint64_t max_steps) {
         Slot& slot = slots_[best];
         executing_ = best;
         reschedule_ = false;
-        bool pins_may_change = true;
+        // A Spin cog's steps wake pin waiters as they go.
+        bool pins_may_change = false;
         if (slot.kind == CogKind::kPasm) {
             const PasmExit exit = pasm_[best].Run(slot.clock, limit, steps, max_steps);
             pins_may_change = exit == PasmExit::kPinsChanged || exit == PasmExit::kChipChanged;
@@ -490,6 +497,7 @@ RunResult Chip::RunUntil(uint64_t end, uint64_t max_steps) {
         last_clock = clock;
         if (pending_reboot_ || pending_stop_ != 0 || pending_any_start_) {
             ApplyPending();
+            pins_may_change = true;  // a stopped cog lets go of its pins
         }
         executing_ = -1;
         if (pin_waiters_ > 0 && pins_may_change) {

@@ -138,7 +138,7 @@ class Chip final : public ChipServices {
     int NextFreeCog() const;
     int NextFreeLock() const;
     bool PinsMatch(const PasmCog::PinWait& wait) const;
-    void WakePinWaiters(uint64_t clock);
+    bool WakePinWaiters(uint64_t clock);
     void RunSpin(int id, uint64_t limit, uint64_t& steps, uint64_t max_steps);
     void EnterPinWait(int id, const PasmCog::PinWait& wait);
 

@@ -8,12 +8,6 @@ namespace {
 using namespace propeller_sim;
 using namespace pasm_test;
 
-constexpr uint32_t kMov = 0x28;
-constexpr uint32_t kAdd = 0x20;
-constexpr uint32_t kOr = 0x1A;
-constexpr uint32_t kWrLong = 0x02;
-constexpr uint32_t kWaitPeq = 0x3C;
-constexpr uint32_t kWaitCnt = 0x3E;
 constexpr uint64_t kForever = ~uint64_t{0};
 
 // MOV t,CNT / ADD t,#delay / WAITCNT t,#0: the counter is read two clocks into the MOV and

@@ -8,10 +8,6 @@ namespace {
 using namespace propeller_sim;
 using namespace pasm_test;
 
-constexpr uint32_t kMov = 0x28;
-constexpr uint32_t kAdd = 0x20;
-constexpr uint32_t kOr = 0x1A;
-
 // Pin 3 as the counter's A pin, driven by the cog itself; FRQA = 3; PHSA read twice, 4 clocks
 // apart.
 TEST(PasmCounters, PhaseAddsFrqOnClocksTheModeCounts) {

@@ -15,6 +15,17 @@ inline constexpr uint32_t kAlways = 0xF;
 inline constexpr uint32_t kIfC = 0xC;
 inline constexpr uint32_t kIfNever = 0x0;
 
+// Opcodes the tests assemble by name (the hub reads and writes share theirs; WR picks).
+inline constexpr uint32_t kRdByte = 0x00;
+inline constexpr uint32_t kRdWord = 0x01;
+inline constexpr uint32_t kRdLong = 0x02;
+inline constexpr uint32_t kWrLong = 0x02;
+inline constexpr uint32_t kOr = 0x1A;
+inline constexpr uint32_t kAdd = 0x20;
+inline constexpr uint32_t kMov = 0x28;
+inline constexpr uint32_t kWaitPeq = 0x3C;
+inline constexpr uint32_t kWaitCnt = 0x3E;
+
 inline constexpr uint32_t Ins(uint32_t opcode, uint32_t effects, uint32_t d, uint32_t s,
                               uint32_t condition = kAlways) {
     return opcode << 26 | effects | condition << 18 | (d & 0x1FF) << 9 | (s & 0x1FF);
@@ -25,7 +36,7 @@ inline constexpr uint32_t Jmp(uint32_t target) {
 }
 // MOV d, #0 with no result: four clocks of nothing.
 inline constexpr uint32_t Nop() {
-    return Ins(0x28, kImm, 0, 0);
+    return Ins(kMov, kImm, 0, 0);
 }
 // A hub operation on register d: CLKSET 0, COGID 1, COGINIT 2, COGSTOP 3, LOCKNEW 4,
 // LOCKRET 5, LOCKSET 6, LOCKCLR 7.

@@ -8,10 +8,6 @@ namespace {
 using namespace propeller_sim;
 using namespace pasm_test;
 
-constexpr uint32_t kRdByte = 0x00;
-constexpr uint32_t kRdWord = 0x01;
-constexpr uint32_t kRdLong = 0x02;
-
 struct HubCase {
     const char* name;
     uint32_t instruction;  // on register 10 (value) and register 11 (hub address)
