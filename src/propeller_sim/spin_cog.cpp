@@ -329,7 +329,8 @@ uint32_t SpinCog::Branch(uint8_t op) {
 
 uint32_t SpinCog::CaseOrLook(uint8_t op) {
     if (op == 0x0C) {  // casedone: leave the case at its end address
-        const uint32_t address = (Pop(), Pop());
+        Pop();         // the case target
+        const uint32_t address = Pop();
         pcurr_ = pbase_ + address;
         return 2 * kSpinPop + SpinCycles(4, 0);
     }
@@ -349,7 +350,7 @@ uint32_t SpinCog::CaseOrLook(uint8_t op) {
     uint32_t low = range ? Pop() : high;
     const uint32_t x = hub_.ReadLong(dcurr_ - 4);  // case/look target
     const uint32_t target_slot = dcurr_ - 4;
-    uint32_t index = hub_.ReadLong(target_slot - 8);  // look: index counter below the address
+    const uint32_t index = hub_.ReadLong(target_slot - 8);  // look: counter below the address
     const bool reverse = static_cast<int32_t>(high) < static_cast<int32_t>(low);
     uint32_t value;
     if (!reverse) {

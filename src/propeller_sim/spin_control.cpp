@@ -246,7 +246,7 @@ uint32_t SpinCog::Run() {
     Push(0xFFFFFFFF);
     Push(kInterpreterAddress);
     Push(par);
-    // About sixty bytecodes of ROM Spin code, measured as a whole.
+    // The ROM runner is about sixty bytecodes of Spin, costed as such.
     return SpinCycles(0, parameter_bytes * 2) + 60 * (kSpinLowerDispatch + kSpinPush);
 }
 

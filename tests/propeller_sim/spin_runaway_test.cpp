@@ -101,8 +101,9 @@ TEST(SpinRunaway, RawBytecodeLeavingHubRamFaults) {
 // faulted cog stays so.
 TEST(SpinRunaway, WaitsRepeatUntilResumedAndStopsStay) {
     SpinTestChip chip;
-    // push 1234, waitcnt; push 0, push $10, push 0, waitpne(0, $10, 0); $3C
-    chip.Boot(RawImage({0x39, 0x04, 0xD2, 0x23, 0x35, 0x38, 0x10, 0x35, 0x1F, 0x3C}));
+    // push 1234, waitcnt; push 0, push $10, push 0, waitpne(0, $10, 0); waitvid(7, 9); $3C
+    chip.Boot(RawImage({0x39, 0x04, 0xD2, 0x23, 0x35, 0x38, 0x10, 0x35, 0x1F, 0x38, 0x07, 0x38,
+                        0x09, 0x27, 0x3C}));
     CogRam registers{};
     SpinCog cog(0, 4, chip, registers);
     EXPECT_EQ(cog.Step().wait, CogWait::kNone);
@@ -119,6 +120,13 @@ TEST(SpinRunaway, WaitsRepeatUntilResumedAndStopsStay) {
     EXPECT_EQ(wait.wait, CogWait::kPinsNotEqual);
     EXPECT_EQ(wait.wait_value, 0u);
     EXPECT_EQ(wait.wait_mask, 0x10u);
+    cog.ResumeAfterWait();
+    EXPECT_EQ(cog.Step().wait, CogWait::kNone);
+    EXPECT_EQ(cog.Step().wait, CogWait::kNone);
+    wait = cog.Step();
+    EXPECT_EQ(wait.wait, CogWait::kVid);
+    EXPECT_EQ(wait.wait_value, 7u) << "the colours";
+    EXPECT_EQ(wait.wait_mask, 9u) << "the pixels";
     cog.ResumeAfterWait();
     const StepResult fault = cog.Step();
     EXPECT_EQ(fault.wait, CogWait::kFault);
