@@ -2,14 +2,13 @@
 #include <ostream>
 #include <string>
 
-#include "codegen/build_command.h"
+#include "codegen/source_generator.h"
 #include "command.h"
 #include "command_document.h"
 #include "design_source.h"
 #include "model/document.h"
 #include "model/document_file.h"
 #include "model/text_encoding.h"
-#include "stream_output.h"
 
 namespace lumora::cli {
 
@@ -64,9 +63,7 @@ int RunGenerate(std::span<const std::string> args, CommandIo& io) {
     if (!LoadDesign(options->source, doc)) {
         return kExitRefused;
     }
-    // The Output pane's line goes to stderr so that stdout carries nothing but the source.
-    StreamOutput output(io.err);
-    const std::optional<std::u16string> source = RunBuildCommand(doc, output);
+    const std::optional<std::u16string> source = GenerateApplicationSource(doc);
     if (!source) {
         return kExitRefused;
     }
@@ -86,6 +83,8 @@ int RunGenerate(std::span<const std::string> args, CommandIo& io) {
         io.err << "lumora-cli: cannot write '" << *options->outPath << "'\n";
         return kExitRefused;
     }
+    // stderr, as every message: with -o, stdout stays empty.
+    io.err << *options->outPath << " successfully created.\n";
     return kExitOk;
 }
 
