@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QImage>
 #include <QLabel>
@@ -144,6 +145,57 @@ TEST_F(ImportDialogTest, ThePreviewFollowsTheChosenFileAndShading) {
     EXPECT_EQ(dialog->PreviewImage().size(), QSize(320, 160));
     EXPECT_TRUE(messages.shown.empty());
     ExpectDocumentUntouched();
+}
+
+TEST_F(ImportDialogTest, InvertAndOpaqueChangeWhichPixelsThePreviewShowsSet) {
+    auto dialog = Open();
+    chosen = scene;
+    QTest::mouseClick(dialog->BrowseButton(), Qt::LeftButton);
+    ASSERT_FALSE(dialog->PreviewImage().isNull());
+    EXPECT_TRUE(dialog->OpaqueButton()->isEnabled());  // the scene has transparent columns
+
+    struct Probe {
+        int x, y;
+        QRgb shown;
+    };
+    auto expectPreview = [&](std::initializer_list<Probe> probes, const char* what) {
+        for (const Probe& p : probes) {
+            EXPECT_EQ(PreviewPixel(*dialog, p.x, p.y), p.shown)
+                << what << " " << p.x << ", " << p.y;
+        }
+    };
+    QTest::mouseClick(dialog->InvertBox(), Qt::LeftButton);
+    ASSERT_TRUE(dialog->InvertBox()->isChecked());
+    expectPreview({{0, 0, kClearPixel},
+                   {4, 2, kSetPixel},
+                   {20, 5, kSetPixel},
+                   {30, 0, kClearPixel},
+                   {47, 31, kClearPixel}},
+                  "inverted");
+
+    QTest::mouseClick(dialog->OpaqueButton(), Qt::LeftButton);
+    ASSERT_TRUE(dialog->OpaqueButton()->isChecked());
+    EXPECT_FALSE(dialog->ThresholdSlider()->isEnabled());
+    EXPECT_FALSE(dialog->InvertBox()->isEnabled());
+    expectPreview({{0, 0, kSetPixel},
+                   {4, 2, kSetPixel},
+                   {20, 5, kSetPixel},
+                   {30, 0, kClearPixel},
+                   {0, 20, kClearPixel}},
+                  "opaque");
+    dialog->accept();
+    EXPECT_TRUE(dialog->Result().bitmap.PixelSet(4, 2));
+    EXPECT_FALSE(dialog->Result().bitmap.PixelSet(30, 0));
+
+    // An image without transparency offers no opacity choice.
+    QImage solid(16, 16, QImage::Format_RGB32);
+    solid.fill(Qt::black);
+    const QString solidPath = QString::fromStdString((dir / "solid.png").string());
+    ASSERT_TRUE(solid.save(solidPath, "PNG"));
+    auto second = Open();
+    chosen = solidPath;
+    QTest::mouseClick(second->BrowseButton(), Qt::LeftButton);
+    EXPECT_FALSE(second->OpaqueButton()->isEnabled());
 }
 
 TEST_F(ImportDialogTest, AnUnreadableFileIsReportedAndKeepsWhatWasShown) {
