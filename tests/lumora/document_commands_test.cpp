@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "designer/frame_texts.h"
 #include "frame_fixture.h"
 #include "objecttree/object_tree_pane.h"
 #include "objecttree/object_tree_widget.h"
@@ -121,8 +122,13 @@ TEST_F(DocumentCommandsTest, RecentFilesFillTheMenuAndPersist) {
     auto* recentMenu = frame().findChild<QMenu*>("recentMenu");
     ASSERT_NE(recentMenu, nullptr);
     emit frame().findChild<QMenu*>("applicationMenu")->aboutToShow();
-    EXPECT_EQ(command(kFileMruFirst)->text(), "&1 Two.lmd");
-    EXPECT_EQ(command(kFileMruFirst + 1)->text(), "&2 One.lmd");
+    // Each entry names its folder too, and its tool tip the whole path.
+    EXPECT_EQ(command(kFileMruFirst)->text(),
+              shell::ToQt(RecentFileMenuText(0, std::filesystem::canonical(two))));
+    EXPECT_EQ(command(kFileMruFirst + 1)->text(),
+              shell::ToQt(RecentFileMenuText(1, std::filesystem::canonical(one))));
+    EXPECT_TRUE(command(kFileMruFirst)->text().startsWith("&1 Two.lmd  ("));
+    EXPECT_EQ(command(kFileMruFirst)->toolTip(), shell::PathToQt(std::filesystem::canonical(two)));
     EXPECT_FALSE(command(kFileMruFirst + 2)->isVisible());
     Trigger(kFileMruFirst + 1);
     EXPECT_EQ(doc().Title(), u"One.lmd");
