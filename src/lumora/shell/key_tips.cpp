@@ -45,8 +45,12 @@ void KeyTips::Show(Level level) {
         label->adjustSize();
         label->resize(qMax(label->width(), 16), label->height());
         const QWidget* anchor = tip.anchor;
-        const QPoint bottomCentre(anchor->width() / 2, anchor->height());
-        const QPoint at = anchor->mapTo(window_, bottomCentre);
+        // A row-shaped element (a small button, a check box) keeps its caption readable with
+        // the tip over its icon; a large button takes it below its caption.
+        const bool row = anchor->width() > 2 * anchor->height();
+        const QPoint spot = row ? QPoint(label->width() / 2 + 2, anchor->height() * 3 / 4)
+                                : QPoint(anchor->width() / 2, anchor->height());
+        const QPoint at = anchor->mapTo(window_, spot);
         label->move(at.x() - label->width() / 2, at.y() - label->height() / 2);
         label->show();
         label->raise();
