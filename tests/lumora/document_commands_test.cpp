@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QToolButton>
@@ -146,10 +147,23 @@ TEST_F(DocumentCommandsTest, ApplicationMenuHoldsTheFileCommandsInOrder) {
     auto* print = frame().findChild<QMenu*>("printMenu");
     QStringList printTexts;
     for (QAction* action : print->actions()) {
-        printTexts.append(action->text());
+        if (!action->isSeparator()) {
+            printTexts.append(action->text());
+        }
     }
     EXPECT_EQ(printTexts, (QStringList{"Preview and print the document", "&Quick Print",
                                        "Print Pre&view", "Print Set&up"}));
+
+    // The heading is shown whole.
+    print->popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(print));
+    auto* heading = print->findChild<QLabel*>("printHeading");
+    ASSERT_NE(heading, nullptr);
+    EXPECT_TRUE(heading->isVisible());
+    EXPECT_GE(heading->width(), heading->sizeHint().width());
+    EXPECT_GE(heading->contentsRect().width(),
+              heading->fontMetrics().horizontalAdvance(heading->text()));
+    print->close();
 }
 
 TEST_F(DocumentCommandsTest, ADroppedDocumentIsOpened) {
