@@ -24,6 +24,15 @@ int BitmapZoomFor(int viewWidth, int viewHeight, const CLmBitmap& bitmap) {
     return static_cast<int>(std::clamp<std::int64_t>(fits, kMinBitmapZoom, kMaxBitmapZoom));
 }
 
+ViewExtent ZoomedContentExtent(const CLumoraDoc& doc, int zoom) {
+    ViewExtent extent = ContentExtent(doc);
+    if (doc.currentForm == nullptr) {
+        extent.width = extent.width / kMinBitmapZoom * zoom;
+        extent.height = extent.height / kMinBitmapZoom * zoom;
+    }
+    return extent;
+}
+
 ContentPoint AtStandardZoom(ContentPoint point, int zoom) {
     zoom = std::max(zoom, 1);
     return {FloorDiv(point.x, zoom) * kMinBitmapZoom + kMinBitmapZoom / 2,

@@ -17,6 +17,9 @@ inline constexpr int kMinBitmapZoom = 5;
 inline constexpr int kMaxBitmapZoom = 40;
 int BitmapZoomFor(int viewWidth, int viewHeight, const CLmBitmap& bitmap);
 
+// The view's scrollable extent with the bitmap at this zoom (a form is never zoomed).
+ViewExtent ZoomedContentExtent(const CLumoraDoc& doc, int zoom);
+
 // A point of the view's content at the given zoom, as the click rules (five screen pixels per
 // bitmap pixel) see it: the middle of the same bitmap pixel.
 ContentPoint AtStandardZoom(ContentPoint point, int zoom);

@@ -16,6 +16,7 @@
 #include <fstream>
 
 #include "../frame_fixture.h"
+#include "designer/lumora_view.h"
 #include "model/document.h"
 #include "model/new_application.h"
 #include "model/records.h"
@@ -305,12 +306,16 @@ TEST_F(ImportCommandTest, SitsNextToAddBitmapAndOkShowsTheNewBitmap) {
         "BitmapData2", Qt::MatchExactly | Qt::MatchRecursive);
     EXPECT_EQ(items.size(), 1);
 
-    // The view now edits the bitmap: five screen pixels per bitmap pixel from the top left.
+    // The view now edits the bitmap from the top left, each bitmap pixel a square of the
+    // view's zoom (five screen pixels at least).
     QCoreApplication::processEvents();
     const QImage view = ViewImage();
-    EXPECT_EQ(view.pixel(2, 2), kSetPixel);
-    EXPECT_EQ(view.pixel(4 * 5 + 2, 2 * 5 + 2), kClearPixel);
-    EXPECT_EQ(view.pixel(12 * 5 + 2, 9 * 5 + 2), kSetPixel);
+    const int zoom = qobject_cast<designer::CLumoraView*>(frame().CentralView())->BitmapZoom();
+    ASSERT_GE(zoom, 5);
+    auto centre = [zoom](int x, int y) { return QPoint(x * zoom + zoom / 2, y * zoom + zoom / 2); };
+    EXPECT_EQ(view.pixel(centre(0, 0)), kSetPixel);
+    EXPECT_EQ(view.pixel(centre(4, 2)), kClearPixel);
+    EXPECT_EQ(view.pixel(centre(12, 9)), kSetPixel);
 
     // One undo step takes the import back; redo brings it again.
     QAction* undo = command(cmd::kEditUndo);
