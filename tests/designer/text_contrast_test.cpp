@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace lumora {
@@ -35,13 +36,15 @@ TEST(TextContrast, MutedTextStaysReadableOnEveryBackground) {
     for (const Case& c : cases) {
         const PackedRgb muted = MutedTextColor(c.text, c.grounds);
         EXPECT_NE(muted, c.text) << std::hex << c.text;  // there is room to mute
+        double lowest = 21.0;
         for (PackedRgb ground : c.grounds) {
             EXPECT_GE(ContrastRatio(muted, ground), kReadableContrast)
                 << std::hex << muted << " on " << ground;
-            // As muted as allowed: well below the text's own contrast.
             EXPECT_LT(ContrastRatio(muted, ground), ContrastRatio(c.text, ground));
+            lowest = std::min(lowest, ContrastRatio(muted, ground));
         }
-        EXPECT_LT(ContrastRatio(muted, c.grounds[0]), kReadableContrast + 1.0) << std::hex << muted;
+        // As muted as allowed: the background that binds is close to the limit.
+        EXPECT_LT(lowest, kReadableContrast + 0.5) << std::hex << muted;
     }
     // Text already too faint is left as it is rather than made fainter.
     EXPECT_EQ(MutedTextColor(0x9A9A9A, std::vector<PackedRgb>{0xE3EFFF}), 0x9A9A9Au);

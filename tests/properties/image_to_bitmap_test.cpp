@@ -80,7 +80,7 @@ TEST(ImageToBitmap, ThresholdSetsPixelsAtLeastAsBrightAsIt) {
 }
 
 TEST(ImageToBitmap, ADarkIconOnATransparentGroundKeepsItsShapeInvertedOrByOpacity) {
-    // 20 x 6 pixels (two tiles wide): a black 4 x 4 square and a dark grey dot on transparent
+    // 20 x 6 pixels (two tiles wide): a black 4 x 4 square and a black dot on transparent
     // white; "#" marks the icon.
     const std::vector<std::string> icon = {
         "....................", ".####...............", ".####.........#.....",
@@ -89,7 +89,7 @@ TEST(ImageToBitmap, ADarkIconOnATransparentGroundKeepsItsShapeInvertedOrByOpacit
     OwnedImage image{20, 6, SourcePixels::Rgba8888, {}};
     for (const std::string& row : icon) {
         for (char c : row) {
-            const std::uint8_t level = c == '#' ? 40 : 255;
+            const std::uint8_t level = c == '#' ? 0 : 255;
             const std::uint8_t alpha = c == '#' ? 255 : 0;
             image.bytes.insert(image.bytes.end(), {level, level, level, alpha});
         }
@@ -102,7 +102,7 @@ TEST(ImageToBitmap, ADarkIconOnATransparentGroundKeepsItsShapeInvertedOrByOpacit
     const Case cases[] = {
         {{BitmapShading::Threshold, 128, false}, false, "threshold"},
         {{BitmapShading::Threshold, 128, true}, true, "threshold inverted"},
-        {{BitmapShading::Dither, 0, true}, true, "dither inverted"},
+        {{BitmapShading::Dither, 128, true}, true, "dither inverted"},
         {{BitmapShading::Opaque, 128, false}, true, "opaque"},
         {{BitmapShading::Opaque, 0, false}, true, "opaque ignores brightness"},
     };

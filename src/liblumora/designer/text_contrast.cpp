@@ -68,7 +68,7 @@ PackedRgb MutedTextColor(PackedRgb text, std::span<const PackedRgb> backgrounds,
     // Contrast falls steadily as the mix moves towards the ground, so the last readable step
     // is the most muted one.
     PackedRgb best = text;
-    for (int weight = 8; weight <= 256; weight += 8) {
+    for (int weight = 2; weight <= 256; weight += 2) {
         const PackedRgb candidate = Mix(text, ground, weight);
         if (!ReadableOnAll(candidate, backgrounds, minimum)) {
             break;

@@ -16,6 +16,14 @@ int BitmapViewZoom(const CLumoraDoc& doc, QSize view) {
                : kMinBitmapZoom;
 }
 
+QPoint StatusPoint(const CLumoraDoc& doc, QPoint client, int zoom) {
+    if (doc.currentForm != nullptr) {
+        return client;
+    }
+    const ContentPoint point = AtStandardZoom({client.x(), client.y()}, zoom);
+    return {static_cast<int>(point.x), static_cast<int>(point.y)};
+}
+
 QImage ZoomedBitmapImage(const QImage& standard, int zoom) {
     const int width = standard.width() / kMinBitmapZoom;
     const int height = standard.height() / kMinBitmapZoom;

@@ -16,6 +16,10 @@ namespace lumora::designer {
 // The zoom of the current bitmap in a view of this size.
 int BitmapViewZoom(const CLumoraDoc& doc, QSize view);
 
+// The point the status text is computed from: the client point itself over a form, over a
+// bitmap the same pixel at the least zoom the text is counted in.
+QPoint StatusPoint(const CLumoraDoc& doc, QPoint client, int zoom);
+
 // The bitmap editing view at its zoom: the composed view (five screen pixels per bitmap pixel)
 // sampled once per bitmap pixel and enlarged by a whole factor, so that every pixel stays a
 // square of zoom x zoom.

@@ -338,8 +338,9 @@ void CLumoraView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void CLumoraView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint client = event->position().toPoint();
+    const QPoint shown = StatusPoint(doc_, client, BitmapZoom());
     emit pointerTextChanged(
-        QString::fromStdU16String(PointerStatusText(doc_, client.x(), client.y())));
+        QString::fromStdU16String(PointerStatusText(doc_, shown.x(), shown.y())));
     if (stroke_.Pressed() && event->buttons().testFlag(Qt::LeftButton)) {
         PaintTo(client);
     } else if (stroke_.Pressed()) {
@@ -376,7 +377,6 @@ void CLumoraView::DragTo(const QPoint& client) {
 }
 
 void CLumoraView::PaintTo(const QPoint& client) {
-    // The whole stroke is one step for Undo, taken when it leaves the pressed pixel.
     const bool starting = !stroke_.Started();
     if (starting) {
         BeginEdit();

@@ -118,6 +118,7 @@ class CLumoraView : public QAbstractScrollArea {
     std::function<void()> Recorded(int id, std::function<void()> action);
     void MoveInHistory(bool redo);
     void DragTo(const QPoint& client);
+    // A bitmap stroke is one step for Undo, begun when it leaves the pressed pixel.
     void PaintTo(const QPoint& client);
     void FinishStroke();
     void FinishDrag();
