@@ -51,8 +51,8 @@ void SendMouse(QWidget* port, QEvent::Type type, QPoint at, Qt::MouseButtons but
 TEST_F(FrameTest, ABitmapIsZoomedToTheViewGriddedAndPaintedByDragging) {
     designer::CLumoraView& view = View(frame());
     doc().SelectByName(u"BitmapData1");
-    CLmBitmap& bitmap = *doc().currentBitmap;
-    for (TileImage& tile : bitmap.tiles) {
+    ASSERT_NE(doc().currentBitmap, nullptr);
+    for (TileImage& tile : doc().currentBitmap->tiles) {
         tile = TileImage{};
     }
     view.Perform(Refresh::Repaint | Refresh::RefillGrid);
@@ -69,10 +69,12 @@ TEST_F(FrameTest, ABitmapIsZoomedToTheViewGriddedAndPaintedByDragging) {
     SendMouse(port, QEvent::MouseMove, centre(6, 2), Qt::LeftButton);
     SendMouse(port, QEvent::MouseMove, centre(6, 4), Qt::LeftButton);
     SendMouse(port, QEvent::MouseButtonRelease, centre(6, 4), Qt::NoButton);
-    auto row = [&bitmap](int y) {
+    // Undo loads the document again: the bitmap is looked up anew each time.
+    auto row = [this](int y) {
         std::string text;
-        for (int x = 0; x < 8; ++x) {
-            text.push_back(bitmap.tiles[0].Pixel(x, y) != 0 ? '#' : '.');
+        const CLmBitmap* shown = doc().currentBitmap;
+        for (int x = 0; x < 8 && shown != nullptr; ++x) {
+            text.push_back(shown->tiles[0].Pixel(x, y) != 0 ? '#' : '.');
         }
         return text;
     };
