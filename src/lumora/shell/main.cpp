@@ -43,6 +43,9 @@ int main(int argc, char* argv[]) {
     lumora::shell::BoxDialogs dialogs;
     lumora::shell::LumoraApplication lumora(dialogs);
     dialogs.SetParent(&lumora.Frame());
+    dialogs.SetStartFolder([&lumora] {
+        return lumora::FileDialogFolder(lumora.Session().Path(), lumora.RecentFiles());
+    });
     lumora.Frame().show();
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
