@@ -5,7 +5,6 @@
 
 #include <fstream>
 
-#include "designer/lumora_view.h"
 #include "frame_fixture.h"
 #include "shell/output_pane.h"
 #include "toolchain/code_edit.h"
@@ -13,6 +12,7 @@
 #include "toolchain/spin_code_edit_dialog.h"
 #include "toolchain/spin_code_editor.h"
 #include "toolchain/toolchain_settings_store.h"
+#include "view/lumora_view.h"
 
 namespace lumora::testing {
 namespace {

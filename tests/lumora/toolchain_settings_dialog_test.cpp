@@ -15,7 +15,7 @@
 #include <mutex>
 
 #include "../toolchain/build_fakes.h"
-#include "shell/qt_text.h"
+#include "common/qt_text.h"
 #include "test_files.h"
 #include "toolchain/toolchain_settings_dialog.h"
 #include "toolchain/toolchain_settings_store.h"

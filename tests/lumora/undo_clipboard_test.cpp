@@ -4,11 +4,11 @@
 #include <QMimeData>
 
 #include "designer/component_clipboard.h"
-#include "designer/lumora_view.h"
 #include "frame_fixture.h"
 #include "model/document_serialize.h"
-#include "properties/grid_test_support.h"
-#include "properties/properties_pane.h"
+#include "propertiespane/grid_test_support.h"
+#include "propertiespane/properties_pane.h"
+#include "view/lumora_view.h"
 
 namespace lumora::testing {
 namespace {

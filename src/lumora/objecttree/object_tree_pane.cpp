@@ -7,11 +7,11 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "common/icons.h"
+#include "common/qt_text.h"
 #include "designer/command_ids.h"
 #include "designer/object_tree_items.h"
 #include "objecttree/object_tree_widget.h"
-#include "shell/icons.h"
-#include "shell/qt_text.h"
 #include "shell/shell_dialogs.h"
 
 namespace lumora::objecttree {

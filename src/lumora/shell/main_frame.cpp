@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/icons.h"
+#include "common/qt_text.h"
 #include "designer/command_ids.h"
 #include "designer/frame_texts.h"
 #include "designer/tree_selection.h"
@@ -22,10 +24,8 @@
 #include "shell/application_menu.h"
 #include "shell/caption_bar.h"
 #include "shell/command_table.h"
-#include "shell/icons.h"
 #include "shell/key_tips.h"
 #include "shell/output_pane.h"
-#include "shell/qt_text.h"
 #include "shell/ribbon_bar.h"
 #include "shell/ribbon_panel.h"
 #include "shell/visual_styles.h"

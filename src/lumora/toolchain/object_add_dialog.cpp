@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/qt_text.h"
 #include "model/user_messages.h"
-#include "shell/qt_text.h"
 
 namespace lumora::toolchain {
 

@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "designer/handler_code_editor.h"
+#include "common/qt_text.h"
 #include "model/document.h"
-#include "shell/qt_text.h"
 #include "toolchain/object_add_dialog.h"
 #include "toolchain/toolchain_paths.h"
+#include "view/handler_code_editor.h"
 
 namespace lumora::toolchain {
 

@@ -3,7 +3,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "shell/qt_text.h"
+#include "common/qt_text.h"
 #include "toolchain/toolchain_paths.h"
 
 namespace lumora::toolchain {

@@ -13,9 +13,9 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include "common/qt_text.h"
 #include "model/text_encoding.h"
 #include "model/user_messages.h"
-#include "shell/qt_text.h"
 #include "toolchain/code_edit.h"
 #include "toolchain/editor_font.h"
 #include "toolchain/prop_tool_file.h"

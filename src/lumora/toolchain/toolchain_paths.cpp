@@ -3,7 +3,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-#include "shell/qt_text.h"
+#include "common/qt_text.h"
 #include "toolchain/toolchain_settings_store.h"
 
 namespace lumora::toolchain {

@@ -1,4 +1,4 @@
-#include "designer/run_mode.h"
+#include "app/run_mode.h"
 
 #include <QDockWidget>
 #include <QLabel>
@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <array>
 
+#include "common/qt_text.h"
 #include "designer/command_ids.h"
-#include "designer/lumora_view.h"
-#include "designer/run_view.h"
 #include "model/document.h"
 #include "shell/command_table.h"
 #include "shell/main_frame.h"
 #include "shell/output_pane.h"
-#include "shell/qt_text.h"
+#include "view/lumora_view.h"
+#include "view/run_view.h"
 
 namespace lumora::designer {
 

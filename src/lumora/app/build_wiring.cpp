@@ -1,4 +1,4 @@
-#include "toolchain/build_wiring.h"
+#include "app/build_wiring.h"
 
 #include <QSettings>
 

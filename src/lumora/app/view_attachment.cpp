@@ -1,12 +1,12 @@
-#include "designer/view_attachment.h"
+#include "app/view_attachment.h"
 
 #include <QLabel>
 
 #include "designer/command_ids.h"
-#include "designer/lumora_view.h"
 #include "designer/undo_labels.h"
 #include "shell/command_table.h"
 #include "shell/main_frame.h"
+#include "view/lumora_view.h"
 
 namespace lumora::designer {
 

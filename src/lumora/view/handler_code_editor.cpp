@@ -1,4 +1,4 @@
-#include "designer/handler_code_editor.h"
+#include "view/handler_code_editor.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

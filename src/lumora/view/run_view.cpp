@@ -1,4 +1,4 @@
-#include "designer/run_view.h"
+#include "view/run_view.h"
 
 #include <algorithm>
 
@@ -6,9 +6,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "common/qt_text.h"
 #include "preview/runtime_preview.h"
 #include "screen/rom_font.h"
-#include "shell/qt_text.h"
 
 namespace lumora::designer {
 

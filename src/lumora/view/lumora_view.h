@@ -12,12 +12,12 @@
 #include "designer/ctrl_keys.h"
 #include "designer/drag_edit.h"
 #include "designer/edit_session.h"
-#include "designer/home_dialogs.h"
 #include "designer/view_input.h"
-#include "designer/view_printing.h"
 #include "screen/glyph_sheet.h"
 #include "screen/screen_compositor.h"
 #include "screen/tile_screen.h"
+#include "view/home_dialogs.h"
+#include "view/view_printing.h"
 
 class QMenu;
 class QPrinter;

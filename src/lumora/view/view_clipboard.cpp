@@ -1,4 +1,4 @@
-#include "designer/view_clipboard.h"
+#include "view/view_clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,24 +1,24 @@
-#include "shell/lumora_application.h"
+#include "app/lumora_application.h"
 
 #include <QCoreApplication>
 #include <QSettings>
 
-#include "designer/lumora_view.h"
-#include "designer/run_mode.h"
-#include "designer/view_attachment.h"
+#include "app/build_wiring.h"
+#include "app/code_tools_wiring.h"
+#include "app/properties_wiring.h"
+#include "app/run_mode.h"
+#include "app/view_attachment.h"
+#include "common/qt_text.h"
 #include "objecttree/object_tree_pane.h"
-#include "properties/properties_pane.h"
+#include "propertiespane/properties_pane.h"
 #include "shell/command_table.h"
 #include "shell/document_commands.h"
 #include "shell/frame_commands.h"
 #include "shell/frame_settings.h"
 #include "shell/main_frame.h"
 #include "shell/output_pane.h"
-#include "shell/properties_wiring.h"
-#include "shell/qt_text.h"
 #include "shell/shell_dialogs.h"
-#include "toolchain/build_wiring.h"
-#include "toolchain/code_tools_wiring.h"
+#include "view/lumora_view.h"
 
 namespace lumora::shell {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "designer/home_dialogs.h"
+#include "view/home_dialogs.h"
 
 namespace lumora::ui {
 class PropertiesPane;

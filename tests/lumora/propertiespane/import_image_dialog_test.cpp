@@ -20,7 +20,7 @@
 #include "model/records.h"
 #include "objecttree/object_tree_pane.h"
 #include "objecttree/object_tree_widget.h"
-#include "properties/import_image_dialog.h"
+#include "propertiespane/import_image_dialog.h"
 #include "recording_messages.h"
 #include "shell/ribbon_bar.h"
 #include "test_files.h"

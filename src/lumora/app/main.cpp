@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/lumora_application.h"
 #include "shell/box_dialogs.h"
-#include "shell/lumora_application.h"
 #include "shell/main_frame.h"
 
 namespace {

@@ -12,8 +12,8 @@
 
 #include "model/document.h"
 #include "model/new_application.h"
-#include "properties/property_grid.h"
-#include "properties/qt_text.h"
+#include "propertiespane/property_grid.h"
+#include "propertiespane/qt_text.h"
 #include "recording_messages.h"
 
 #include <ostream>

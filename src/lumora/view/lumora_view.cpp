@@ -1,4 +1,4 @@
-#include "designer/lumora_view.h"
+#include "view/lumora_view.h"
 
 #include <algorithm>
 #include <utility>
@@ -20,11 +20,8 @@
 #include "designer/command_ids.h"
 #include "designer/command_state.h"
 #include "designer/component_clipboard.h"
-#include "designer/handler_code_editor.h"
 #include "designer/home_commands.h"
 #include "designer/undo_labels.h"
-#include "designer/view_clipboard.h"
-#include "designer/view_printing.h"
 #include "model/document.h"
 #include "model/records.h"
 #include "model/user_messages.h"
@@ -32,6 +29,9 @@
 #include "screen/form_renderer.h"
 #include "screen/rom_font.h"
 #include "toolchain/spin_code_editor.h"
+#include "view/handler_code_editor.h"
+#include "view/view_clipboard.h"
+#include "view/view_printing.h"
 
 namespace lumora::designer {
 

@@ -1,19 +1,19 @@
-#include "shell/properties_wiring.h"
+#include "app/properties_wiring.h"
 
 #include <memory>
 
+#include "common/qt_text.h"
 #include "designer/edit_session.h"
 #include "designer/undo_labels.h"
 #include "properties/property_set.h"
 #include "shell/command_table.h"
-#include "shell/qt_text.h"
 
-#include "properties/add_bitmap_dialog.h"
 #include "properties/app_colors.h"
-#include "properties/colors_dialog.h"
-#include "properties/import_image_dialog.h"
-#include "properties/properties_pane.h"
-#include "properties/settings_dialog.h"
+#include "propertiespane/add_bitmap_dialog.h"
+#include "propertiespane/colors_dialog.h"
+#include "propertiespane/import_image_dialog.h"
+#include "propertiespane/properties_pane.h"
+#include "propertiespane/settings_dialog.h"
 #include "shell/main_frame.h"
 
 namespace lumora::shell {

@@ -8,8 +8,8 @@
 #include <QToolButton>
 
 #include "grid_test_support.h"
-#include "properties/properties_pane.h"
 #include "properties/property_order.h"
+#include "propertiespane/properties_pane.h"
 
 namespace lumora {
 namespace {

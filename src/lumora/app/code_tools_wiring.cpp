@@ -1,11 +1,11 @@
-#include "toolchain/code_tools_wiring.h"
+#include "app/code_tools_wiring.h"
 
 #include "designer/document_session.h"
-#include "designer/lumora_view.h"
 #include "model/output_sink.h"
 #include "toolchain/app_objects.h"
 #include "toolchain/objects_dialog.h"
 #include "toolchain/toolchain_paths.h"
+#include "view/lumora_view.h"
 
 namespace lumora::toolchain {
 

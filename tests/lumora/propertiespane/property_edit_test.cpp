@@ -9,7 +9,7 @@
 #include "model/object_tree_sink.h"
 #include "model/records.h"
 #include "model/text_encoding.h"
-#include "properties/properties_pane.h"
+#include "propertiespane/properties_pane.h"
 
 namespace lumora {
 namespace {

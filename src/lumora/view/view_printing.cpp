@@ -1,4 +1,4 @@
-#include "designer/view_printing.h"
+#include "view/view_printing.h"
 
 #include <QDialogButtonBox>
 #include <QPainter>

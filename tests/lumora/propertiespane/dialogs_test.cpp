@@ -12,10 +12,10 @@
 
 #include "grid_test_support.h"
 #include "model/records.h"
-#include "properties/add_bitmap_dialog.h"
-#include "properties/color_button.h"
-#include "properties/colors_dialog.h"
-#include "properties/settings_dialog.h"
+#include "propertiespane/add_bitmap_dialog.h"
+#include "propertiespane/color_button.h"
+#include "propertiespane/colors_dialog.h"
+#include "propertiespane/settings_dialog.h"
 
 namespace lumora {
 namespace {
