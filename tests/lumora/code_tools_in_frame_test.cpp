@@ -143,7 +143,7 @@ TEST_F(FrameTest, NewApplicationsCarryTheLibraryDriversWhenAllFourAreThere) {
             doc().objects[static_cast<std::size_t>(i)]->code,
             u"' real driver " + std::u16string(1, static_cast<char16_t>(u'0' + i)) + u"\r\n\r\n");
     }
-    EXPECT_TRUE(frame().Output().Lines().back().contains(shell::PathToQt(library)));
+    EXPECT_TRUE(frame().Output().Lines().back().contains(PathToQt(library)));
     EXPECT_FALSE(doc().IsModified());
 }
 

@@ -103,11 +103,11 @@ TEST_F(DocumentCommandsTest, AFileThatIsNotAnApplicationShowsTheMessageAndLeaves
 TEST_F(DocumentCommandsTest, StartWithAPathOpensItAndAFailureLeavesANewApplication) {
     Modify();
     const auto path = SaveAs("Start.lmd");
-    Launch({shell::PathToQt(path)});
+    Launch({PathToQt(path)});
     EXPECT_EQ(doc().Title(), u"Start.lmd");
     EXPECT_EQ(doc().forms.size(), 2u);
 
-    Launch({shell::PathToQt(dir / "missing.lmd")});
+    Launch({PathToQt(dir / "missing.lmd")});
     EXPECT_EQ(dialogs.messages.back(), u"Failed to open document.");
     EXPECT_EQ(doc().Title(), u"Untitled");
     EXPECT_EQ(doc().forms.size(), 1u);
@@ -154,7 +154,7 @@ TEST_F(DocumentCommandsTest, ADroppedDocumentIsOpened) {
     const auto path = SaveAs("Dropped.lmd");
     Trigger(kFileNew);
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(shell::PathToQt(path))});
+    data.setUrls({QUrl::fromLocalFile(PathToQt(path))});
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&frame(), &enter);
     EXPECT_TRUE(enter.isAccepted());

@@ -46,7 +46,7 @@ class FrameTest : public ::testing::Test {
   protected:
     FrameTest() {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           shell::PathToQt(dir / "settings"));
+                           PathToQt(dir / "settings"));
         QSettings().clear();
         Launch();
     }

@@ -97,7 +97,7 @@ RunView* AttachRunMode(shell::MainFrame& frame, CLumoraView& view) {
             return CommandState{running() || HasMainForm(frame.Document()), running()};
         });
     QObject::connect(run, &RunView::handlerCalled, &frame, [&frame](const QString& line) {
-        frame.Output().AddOutputLine(shell::FromQt(line));
+        frame.Output().AddOutputLine(FromQt(line));
         frame.Output().ScrollOutputToEnd();
     });
     // A document replaced by a dropped file leaves the run of the old one.

@@ -118,7 +118,7 @@ void ObjectTreePane::RebuildObjectTree(const CLumoraDoc& doc) {
     for (const ObjectTreeItem& item : ObjectTreeItems(doc)) {
         QTreeWidgetItem* row =
             item.parent < 0 ? new QTreeWidgetItem(tree_) : new QTreeWidgetItem(made[item.parent]);
-        row->setText(0, shell::ToQt(item.text));
+        row->setText(0, ToQt(item.text));
         row->setIcon(0, shell::LumoraIcon(IconName(item.kind)));
         row->setData(0, Qt::UserRole, TreeImageIndex(item.kind));
         if (item.kind == TreeItemKind::Application) {

@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "qt_text.h"
+#include "common/qt_text.h"
 
 namespace lumora::ui {
 
@@ -30,8 +30,8 @@ AddBitmapDialog::AddBitmapDialog(const CLumoraDoc& doc, QWidget* parent)
     twoBit_->setChecked(defaults.bitmapType == 1);
     oneBit_->setEnabled(IsBitmapTypeChoosable(0));
     twoBit_->setEnabled(IsBitmapTypeChoosable(1));
-    width_->setText(ToQString(defaults.widthText));
-    height_->setText(ToQString(defaults.heightText));
+    width_->setText(ToQt(defaults.widthText));
+    height_->setText(ToQt(defaults.heightText));
 
     auto* typeFrame = new QGroupBox(QStringLiteral("Bitmap Type"), this);
     auto* typeLayout = new QVBoxLayout(typeFrame);
@@ -63,8 +63,8 @@ AddBitmapDialog::AddBitmapDialog(const CLumoraDoc& doc, QWidget* parent)
 
 void AddBitmapDialog::accept() {
     AddBitmapValues values;
-    values.widthText = ToU16(width_->text());
-    values.heightText = ToU16(height_->text());
+    values.widthText = FromQt(width_->text());
+    values.heightText = FromQt(height_->text());
     values.bitmapType = twoBit_->isChecked() ? 1 : 0;
     const AddBitmapCheck check = CheckAddBitmapValues(doc_, values);
     if (!check.accepted) {

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "color_button.h"
-#include "qt_text.h"
+#include "common/qt_text.h"
 
 namespace lumora::ui {
 
@@ -31,19 +31,19 @@ AppColorsDialog::AppColorsDialog(CLumoraDoc& doc, const Palette& palette, QWidge
     ++row;
     std::size_t next = 0;
     for (int t = 0; t < kTextColorSetCount; ++t, ++row) {
-        grid->addWidget(new QLabel(ToQString(TextColorSetLabel(t)), this), row, 0);
+        grid->addWidget(new QLabel(ToQt(TextColorSetLabel(t)), this), row, 0);
         for (int p = 0; p < 2; ++p) {
             grid->addWidget(buttons_[next++], row, 1 + p);
         }
-        grid->addWidget(new QLabel(ToQString(TextColorSetMeaning(t)), this), row, 5);
+        grid->addWidget(new QLabel(ToQt(TextColorSetMeaning(t)), this), row, 5);
     }
     grid->setRowMinimumHeight(row++, 10);
     for (int g = 0; g < kGraphicsColorSetCount; ++g, ++row) {
-        grid->addWidget(new QLabel(ToQString(GraphicsColorSetLabel(g)), this), row, 0);
+        grid->addWidget(new QLabel(ToQt(GraphicsColorSetLabel(g)), this), row, 0);
         for (int p = 0; p < 4; ++p) {
             grid->addWidget(buttons_[next++], row, 1 + p);
         }
-        grid->addWidget(new QLabel(ToQString(GraphicsColorSetMeaning(g)), this), row, 5);
+        grid->addWidget(new QLabel(ToQt(GraphicsColorSetMeaning(g)), this), row, 5);
     }
 
     auto* buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -13,11 +13,11 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "common/qt_text.h"
 #include "image_file_reader.h"
 #include "model/colors.h"
 #include "model/document.h"
 #include "model/records.h"
-#include "qt_text.h"
 #include "screen/screen_compositor.h"
 
 namespace lumora::ui {
@@ -91,7 +91,7 @@ ImportImageDialog::ImportImageDialog(const CLumoraDoc& doc, QWidget* parent, Fil
     level_->setValue(kDefaultImportThreshold);
     levelText_->setNum(kDefaultImportThreshold);
     levelText_->setMinimumWidth(levelText_->fontMetrics().horizontalAdvance(QStringLiteral("000")));
-    name_->setPlaceholderText(ToQString(NextImportedBitmapName(doc_)));
+    name_->setPlaceholderText(ToQt(NextImportedBitmapName(doc_)));
     previewLabel_->setFixedSize(kPreviewSide + 4, kPreviewSide + 4);
     previewLabel_->setAlignment(Qt::AlignCenter);
     previewLabel_->setFrameShape(QFrame::StyledPanel);
@@ -158,7 +158,7 @@ void ImportImageDialog::Browse() {
 bool ImportImageDialog::LoadImage(const QString& path) {
     ScaledImage scaled = imagefile::ReadImageForImport(path);
     if (!scaled.Ok()) {
-        doc_.ShowMessage(ImageProblemMessage(scaled.problem, ToU16(path)));
+        doc_.ShowMessage(ImageProblemMessage(scaled.problem, FromQt(path)));
         return false;
     }
     scaled_ = std::move(scaled);
@@ -177,8 +177,7 @@ void ImportImageDialog::Reshade() {
     ok_->setEnabled(bitmap_.Ok());
     if (!bitmap_.Ok()) {
         preview_ = QImage();
-        previewLabel_->setText(
-            ToQString(ImageProblemMessage(bitmap_.problem, ToU16(file_->text()))));
+        previewLabel_->setText(ToQt(ImageProblemMessage(bitmap_.problem, FromQt(file_->text()))));
         return;
     }
     preview_ = Preview(bitmap_, doc_.appColors);
@@ -201,7 +200,7 @@ void ImportImageDialog::accept() {
     if (!bitmap_.Ok() || bitmap_.tiles.empty()) {
         return;  // OK is disabled until an image is shown
     }
-    const std::u16string name = ToU16(name_->text());
+    const std::u16string name = FromQt(name_->text());
     if (!name.empty() && !CheckImportedBitmapName(doc_, name)) {
         name_->setFocus();
         name_->selectAll();

@@ -8,11 +8,11 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "common/qt_text.h"
 #include "model/document.h"
 #include "properties/property_change.h"
 #include "properties/property_set.h"
 #include "property_grid.h"
-#include "qt_text.h"
 
 namespace lumora::ui {
 
@@ -94,19 +94,19 @@ void PropertiesPane::FillPropertyGrid() {
 
 void PropertiesPane::OnEntryEdited(const QString& name, const QString& text) {
     emit entryEditStarting(name);
-    const std::u16string entryName = ToU16(name);
-    const PropertyChangeResult result = ChangeProperty(doc_, entryName, ToU16(text));
+    const std::u16string entryName = FromQt(name);
+    const PropertyChangeResult result = ChangeProperty(doc_, entryName, FromQt(text));
     switch (result.outcome) {
         case ChangeOutcome::Accepted: {
             // The entry shows the value as stored (typed "12xyz" shows 12).
             const PropertySet set = BuildPropertySet(doc_);
             if (const PropertyEntry* entry = set.Find(entryName)) {
-                grid_->SetEntryText(name, ToQString(DisplayText(entry->value)));
+                grid_->SetEntryText(name, ToQt(DisplayText(entry->value)));
             }
             break;
         }
         case ChangeOutcome::Rejected:
-            grid_->SetEntryText(name, ToQString(DisplayText(result.restoredValue)));
+            grid_->SetEntryText(name, ToQt(DisplayText(result.restoredValue)));
             break;
         default:
             break;

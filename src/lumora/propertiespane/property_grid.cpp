@@ -6,9 +6,9 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "common/qt_text.h"
 #include "properties/property_order.h"
 #include "property_value_delegate.h"
-#include "qt_text.h"
 
 namespace lumora::ui {
 
@@ -23,15 +23,15 @@ bool IsEntry(const QTreeWidgetItem* item) {
 
 QTreeWidgetItem* MakeEntryItem(const PropertyEntry& entry, const QPalette& palette) {
     auto* item = new QTreeWidgetItem;
-    const QString text = ToQString(DisplayText(entry.value));
-    item->setText(kNameColumn, ToQString(entry.name));
+    const QString text = ToQt(DisplayText(entry.value));
+    item->setText(kNameColumn, ToQt(entry.name));
     item->setText(kValueColumn, text);
-    item->setData(kNameColumn, kDescriptionRole, ToQString(entry.description));
+    item->setData(kNameColumn, kDescriptionRole, ToQt(entry.description));
     item->setData(kValueColumn, kKindRole, static_cast<int>(entry.Kind()));
     item->setData(kValueColumn, kFilledTextRole, text);
     QStringList options;
     for (const std::u16string& option : entry.options) {
-        options.push_back(ToQString(option));
+        options.push_back(ToQt(option));
     }
     if (!options.isEmpty()) {
         item->setData(kValueColumn, kOptionsRole, options);
@@ -187,7 +187,7 @@ void PropertyGrid::Rebuild() {
         tree_->setRootIsDecorated(true);
         for (const PropertyGroup& group : set_.groups) {
             auto* groupItem = new QTreeWidgetItem;
-            groupItem->setText(kNameColumn, ToQString(group.name));
+            groupItem->setText(kNameColumn, ToQt(group.name));
             groupItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             QFont bold = tree_->font();
             bold.setBold(true);

@@ -3,8 +3,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "common/qt_text.h"
 #include "properties/property_set.h"
-#include "qt_text.h"
 
 namespace lumora::ui {
 
@@ -31,7 +31,7 @@ QWidget* PropertyValueDelegate::createEditor(QWidget* parent, const QStyleOption
         auto* combo = new QComboBox(parent);
         combo->setObjectName(QStringLiteral("booleanEditor"));
         combo->setEditable(false);
-        combo->addItems({ToQString(kTrueText), ToQString(kFalseText)});
+        combo->addItems({ToQt(kTrueText), ToQt(kFalseText)});
         CommitOnChoice(this, combo);
         return combo;
     }

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "qt_text.h"
+#include "common/qt_text.h"
 
 namespace lumora::ui {
 
@@ -19,7 +19,7 @@ QComboBox* MakeList(const SettingsList& list, const QString& objectName, QWidget
     combo->setEditable(false);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const std::u16string& entry : list.entries) {
-        combo->addItem(ToQString(entry));
+        combo->addItem(ToQt(entry));
     }
     combo->setCurrentIndex(list.selected ? static_cast<int>(*list.selected) : -1);
     return combo;

@@ -13,7 +13,7 @@ std::filesystem::path DesktopPropToolLauncher::Directory() {
 }
 
 void DesktopPropToolLauncher::Open(const std::filesystem::path& file) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(shell::PathToQt(file)));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(PathToQt(file)));
 }
 
 }  // namespace lumora::toolchain

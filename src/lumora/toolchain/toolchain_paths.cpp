@@ -21,7 +21,7 @@ std::filesystem::path PrivateHandOffDirectory() {
     if (base.isEmpty()) {
         return {};
     }
-    return shell::PathFromQt(base) / "prop-tool";
+    return PathFromQt(base) / "prop-tool";
 }
 
 }  // namespace lumora::toolchain

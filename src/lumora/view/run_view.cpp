@@ -145,7 +145,7 @@ void RunView::Delivered() {
         return;
     }
     for (const std::u16string& event : preview_->TakeEvents()) {
-        emit handlerCalled(shell::ToQt(event));
+        emit handlerCalled(ToQt(event));
     }
     update();
 }

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "common/qt_text.h"
 #include "model/document.h"
 #include "model/new_application.h"
 #include "propertiespane/property_grid.h"
-#include "propertiespane/qt_text.h"
 #include "recording_messages.h"
 
 #include <ostream>
@@ -89,7 +89,7 @@ inline QString Shown(ui::PropertyGrid& grid, const QString& name) {
 }
 
 inline QString Q(std::u16string_view text) {
-    return ui::ToQString(text);
+    return ToQt(text);
 }
 
 }  // namespace lumora::testing
