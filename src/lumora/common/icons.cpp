@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace lumora::shell {
+namespace lumora {
 
 QIcon LumoraIcon(std::string_view name) {
     const QString file =
@@ -11,4 +11,4 @@ QIcon LumoraIcon(std::string_view name) {
     return QIcon(file);
 }
 
-}  // namespace lumora::shell
+}  // namespace lumora

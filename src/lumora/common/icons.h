@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-namespace lumora::shell {
+namespace lumora {
 
 // One of our own icons from resources/icons, by its file name without ".svg".
 QIcon LumoraIcon(std::string_view name);
 
-}  // namespace lumora::shell
+}  // namespace lumora

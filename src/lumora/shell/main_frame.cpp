@@ -28,6 +28,7 @@
 #include "shell/output_pane.h"
 #include "shell/ribbon_bar.h"
 #include "shell/ribbon_panel.h"
+#include "shell/shell_dialogs.h"
 #include "shell/visual_styles.h"
 
 namespace lumora::shell {
@@ -75,7 +76,9 @@ MainFrame::MainFrame(CLumoraDoc& doc, ShellDialogs& dialogs, const RecentFileLis
     SetCentralView(emptyView);
     setCentralWidget(middle);
 
-    objectTree_ = new objecttree::ObjectTreePane(dialogs_, this);
+    objectTree_ = new objecttree::ObjectTreePane(this);
+    connect(objectTree_, &objecttree::ObjectTreePane::noticeRequested, this,
+            [this](const QString& text) { dialogs_.ShowNotice(text); });
     output_ = new OutputPane(dialogs_, this);
     auto* propertiesPlaceholder = new QWidget(this);
     objectViewDock_ = AddPane(kObjectViewPaneId, QStringLiteral("Object View"), "pane-object-view",
