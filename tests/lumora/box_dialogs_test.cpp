@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/qt_text.h"
 #include "shell/box_dialogs.h"
-#include "shell/qt_text.h"
 #include "test_files.h"
 
 namespace lumora {
@@ -35,7 +35,7 @@ SeenDialog Watch(Ask ask) {
 TEST(BoxDialogs, OpenAndSaveAsStartInTheGivenFolder) {
     const testing::ScratchDir dir;
     const std::filesystem::path& folder = dir;
-    const QString expected = QDir(shell::PathToQt(folder)).canonicalPath();
+    const QString expected = QDir(PathToQt(folder)).canonicalPath();
     shell::BoxDialogs dialogs;
     dialogs.SetStartFolder([&folder] { return folder; });
 

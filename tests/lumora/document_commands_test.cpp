@@ -105,11 +105,11 @@ TEST_F(DocumentCommandsTest, AFileThatIsNotAnApplicationShowsTheMessageAndLeaves
 TEST_F(DocumentCommandsTest, StartWithAPathOpensItAndAFailureLeavesANewApplication) {
     Modify();
     const auto path = SaveAs("Start.lmd");
-    Launch({shell::PathToQt(path)});
+    Launch({PathToQt(path)});
     EXPECT_EQ(doc().Title(), u"Start.lmd");
     EXPECT_EQ(doc().forms.size(), 2u);
 
-    Launch({shell::PathToQt(dir / "missing.lmd")});
+    Launch({PathToQt(dir / "missing.lmd")});
     EXPECT_EQ(dialogs.messages.back(), u"Failed to open document.");
     EXPECT_EQ(doc().Title(), u"Untitled");
     EXPECT_EQ(doc().forms.size(), 1u);
@@ -128,11 +128,11 @@ TEST_F(DocumentCommandsTest, RecentFilesFillTheMenuAndPersist) {
     emit frame().findChild<QMenu*>("applicationMenu")->aboutToShow();
     // Each entry names its folder too, and its tool tip the whole path.
     EXPECT_EQ(command(kFileMruFirst)->text(),
-              shell::ToQt(RecentFileMenuText(0, std::filesystem::canonical(two))));
+              ToQt(RecentFileMenuText(0, std::filesystem::canonical(two))));
     EXPECT_EQ(command(kFileMruFirst + 1)->text(),
-              shell::ToQt(RecentFileMenuText(1, std::filesystem::canonical(one))));
+              ToQt(RecentFileMenuText(1, std::filesystem::canonical(one))));
     EXPECT_TRUE(command(kFileMruFirst)->text().startsWith("&1 Two.lmd  ("));
-    EXPECT_EQ(command(kFileMruFirst)->toolTip(), shell::PathToQt(std::filesystem::canonical(two)));
+    EXPECT_EQ(command(kFileMruFirst)->toolTip(), PathToQt(std::filesystem::canonical(two)));
     EXPECT_FALSE(command(kFileMruFirst + 2)->isVisible());
     Trigger(kFileMruFirst + 1);
     EXPECT_EQ(doc().Title(), u"One.lmd");
@@ -174,7 +174,7 @@ TEST_F(DocumentCommandsTest, ADroppedDocumentIsOpened) {
     const auto path = SaveAs("Dropped.lmd");
     Trigger(kFileNew);
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(shell::PathToQt(path))});
+    data.setUrls({QUrl::fromLocalFile(PathToQt(path))});
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&frame(), &enter);
     EXPECT_TRUE(enter.isAccepted());

@@ -10,13 +10,13 @@
 
 #include <fstream>
 
-#include "designer/handler_code_editor.h"
 #include "model/document.h"
 #include "model/new_application.h"
 #include "recording_messages.h"
 #include "test_files.h"
 #include "toolchain/object_add_dialog.h"
 #include "toolchain/objects_dialog.h"
+#include "view/handler_code_editor.h"
 
 namespace lumora::testing {
 namespace {

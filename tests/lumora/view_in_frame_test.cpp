@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <string>
 
-#include "designer/lumora_view.h"
 #include "frame_fixture.h"
 #include "model/records.h"
 #include "screen/form_renderer.h"
 #include "screen/tile_screen.h"
 #include "shell/main_frame.h"
+#include "view/lumora_view.h"
 
 namespace lumora {
 namespace {

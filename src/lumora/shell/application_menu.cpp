@@ -5,12 +5,12 @@
 #include <QMenu>
 #include <QWidgetAction>
 
+#include "common/icons.h"
+#include "common/qt_text.h"
 #include "designer/command_ids.h"
 #include "designer/frame_texts.h"
 #include "designer/recent_files.h"
 #include "shell/command_table.h"
-#include "shell/icons.h"
-#include "shell/qt_text.h"
 
 namespace lumora::shell {
 

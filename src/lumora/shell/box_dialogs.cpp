@@ -4,7 +4,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "shell/qt_text.h"
+#include "common/qt_text.h"
 
 namespace lumora::shell {
 

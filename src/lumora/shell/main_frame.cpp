@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/icons.h"
+#include "common/qt_text.h"
 #include "designer/command_ids.h"
 #include "designer/frame_texts.h"
 #include "designer/ribbon_keys.h"
@@ -23,12 +25,11 @@
 #include "shell/application_menu.h"
 #include "shell/caption_bar.h"
 #include "shell/command_table.h"
-#include "shell/icons.h"
 #include "shell/key_tips.h"
 #include "shell/output_pane.h"
-#include "shell/qt_text.h"
 #include "shell/ribbon_bar.h"
 #include "shell/ribbon_panel.h"
+#include "shell/shell_dialogs.h"
 #include "shell/visual_styles.h"
 
 namespace lumora::shell {
@@ -76,7 +77,9 @@ MainFrame::MainFrame(CLumoraDoc& doc, ShellDialogs& dialogs, const RecentFileLis
     SetCentralView(emptyView);
     setCentralWidget(middle);
 
-    objectTree_ = new objecttree::ObjectTreePane(dialogs_, this);
+    objectTree_ = new objecttree::ObjectTreePane(this);
+    connect(objectTree_, &objecttree::ObjectTreePane::noticeRequested, this,
+            [this](const QString& text) { dialogs_.ShowNotice(text); });
     output_ = new OutputPane(dialogs_, this);
     auto* propertiesPlaceholder = new QWidget(this);
     objectViewDock_ = AddPane(kObjectViewPaneId, QStringLiteral("Object View"), "pane-object-view",

@@ -9,10 +9,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/icons.h"
 #include "designer/command_ids.h"
 #include "designer/text_contrast.h"
 #include "shell/command_table.h"
-#include "shell/icons.h"
 #include "shell/ribbon_panel.h"
 
 namespace lumora::shell {

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QTextBlock>
 
-#include "shell/qt_text.h"
+#include "common/qt_text.h"
 #include "toolchain/line_indent.h"
 
 namespace lumora::toolchain {
@@ -77,7 +77,7 @@ void CLmEdit::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (!isReadOnly()) {
         const QTextCursor cursor = textCursor();
-        const std::u16string text = shell::FromQt(toPlainText());
+        const std::u16string text = FromQt(toPlainText());
         const auto anchor = static_cast<std::size_t>(cursor.anchor());
         const auto position = static_cast<std::size_t>(cursor.position());
         if (event->key() == Qt::Key_Tab && modifiers == Qt::NoModifier) {
@@ -104,9 +104,9 @@ void CLmEdit::keyPressEvent(QKeyEvent* event) {
 void CLmEdit::ShiftLines(bool outdent) {
     QTextCursor cursor = textCursor();
     const LineBlockShift shift =
-        ShiftLineBlock(shell::FromQt(toPlainText()), static_cast<std::size_t>(cursor.anchor()),
+        ShiftLineBlock(FromQt(toPlainText()), static_cast<std::size_t>(cursor.anchor()),
                        static_cast<std::size_t>(cursor.position()), outdent, kTabColumns);
-    const QString replacement = shell::ToQt(shift.replacement);
+    const QString replacement = ToQt(shift.replacement);
     cursor.setPosition(static_cast<int>(shift.start));
     cursor.setPosition(static_cast<int>(shift.end), QTextCursor::KeepAnchor);
     if (cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')) ==

@@ -14,9 +14,9 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include "common/qt_text.h"
 #include "model/text_encoding.h"
 #include "model/user_messages.h"
-#include "shell/qt_text.h"
 #include "toolchain/code_edit.h"
 #include "toolchain/editor_font.h"
 #include "toolchain/prop_tool_file.h"
@@ -33,7 +33,7 @@ constexpr int kPropToolId = 1022;
 
 // The model's lines end in CR LF; the editor holds plain line breaks.
 QString ShownText(std::u16string_view code) {
-    QString text = shell::ToQt(code);
+    QString text = ToQt(code);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
 }
@@ -41,11 +41,11 @@ QString ShownText(std::u16string_view code) {
 std::u16string ModelText(const QString& shown) {
     QString text = shown;
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return shell::FromQt(text);
+    return FromQt(text);
 }
 
 std::u16string EditorText(const QPlainTextEdit& edit) {
-    return shell::FromQt(edit.toPlainText());
+    return FromQt(edit.toPlainText());
 }
 
 }  // namespace
@@ -209,7 +209,7 @@ void CSpinCodeEditDlg::RefreshFunctionList() {
     if (!sameNames) {
         functions_->clear();
         for (const SpinMethodEntry& method : methods_) {
-            functions_->addItem(shell::ToQt(method.name));
+            functions_->addItem(ToQt(method.name));
         }
         FollowCaret();
     }
