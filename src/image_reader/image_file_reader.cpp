@@ -96,7 +96,13 @@ ScaledImage ReadImageBytesForImport(const QByteArray& bytes) {
             return Refused(problem);
         }
     }
-    if (format == "bmp" && UncompressedBmpIsCut(bytes)) {
+    // Even run-length coding gives at most 255 pixels for two bytes; more stated pixels than
+    // that can only be left to the reader to make up.
+    constexpr std::int64_t kMaxBmpPixelsPerByte = 128;
+    const std::int64_t statedPixels =
+        stated.isValid() ? std::int64_t{stated.width()} * stated.height() : 0;
+    if (format == "bmp" &&
+        (UncompressedBmpIsCut(bytes) || statedPixels > kMaxBmpPixelsPerByte * bytes.size())) {
         return Refused(ImageProblem::Incomplete);
     }
     QImage image = reader.read();
