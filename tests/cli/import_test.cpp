@@ -206,6 +206,13 @@ TEST(CliImport, BadImagesAndArgumentsWriteNothing) {
         {{"import", Fixture("huge_header.png"), "-o", out},
          1,
          "The image is too large to import:  "},
+        // A few dozen bytes that state 1737 x 15112 pixels of an uncompressed BMP.
+        {{"import", Fixture("fuzz-regressions/cut-bmp-claims-26-megapixels.bmp"), "-o", out},
+         1,
+         "The image data is incomplete:  "},
+        {{"import", Fixture("fuzz-regressions/short-bmp-header-claims-megapixels.bmp"), "-o", out},
+         1,
+         "The image data is incomplete:  "},
         {{"import", scene, "-o", out, "--name", "Logo"},
          1,
          "Bitmap name must begin with 'BitmapData'"},
