@@ -3,6 +3,7 @@
 #include "designer/frame_texts.h"
 #include "designer/recent_files.h"
 #include "model/document.h"
+#include "model/document_file.h"
 #include "model/new_application.h"
 #include "model/text_encoding.h"
 
@@ -106,6 +107,20 @@ bool DocumentSession::SaveModified() {
             break;
     }
     return false;
+}
+
+bool DocumentSession::Restore(std::span<const unsigned char> bytes,
+                              const std::optional<std::filesystem::path>& path,
+                              std::u16string_view title) {
+    ++generation_;
+    path_.reset();
+    if (!LoadDocumentBytes(doc_, bytes)) {
+        return false;
+    }
+    path_ = path;
+    doc_.SetTitle(title);
+    doc_.SetModifiedFlag(true);
+    return true;
 }
 
 bool DocumentSession::Load(const std::filesystem::path& path) {

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "shell/qt_text.h"
 
@@ -45,6 +46,21 @@ std::optional<std::filesystem::path> BoxDialogs::AskOpenPath() {
 std::optional<std::filesystem::path> BoxDialogs::AskSavePath(std::u16string_view suggested) {
     return ChosenPath(
         QFileDialog::getSaveFileName(parent_, QStringLiteral("Save As"), ToQt(suggested), kFilter));
+}
+
+std::optional<RecoveryChoice> BoxDialogs::AskRecover(std::u16string_view question) {
+    QMessageBox box(QMessageBox::Question, kTitle, ToQt(question), QMessageBox::NoButton, parent_);
+    QPushButton* recover = box.addButton(QStringLiteral("Recover"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(recover);
+    box.exec();
+    if (box.clickedButton() == recover) {
+        return RecoveryChoice::Recover;
+    }
+    if (box.clickedButton() == discard) {
+        return RecoveryChoice::Discard;
+    }
+    return std::nullopt;
 }
 
 }  // namespace lumora::shell
