@@ -35,6 +35,7 @@ void Drive(shell::MainFrame& frame, EditorScript& script) {
     auto* editor = dynamic_cast<toolchain::SpinCodeEditor*>(&View(frame).CodeEditor());
     ASSERT_NE(editor, nullptr);
     editor->SetOpenedHook([&script](toolchain::CSpinCodeEditDlg& dialog) {
+        dialog.SetDiscardQuestion([](QWidget*) { return true; });  // Cancel means discard
         QTimer::singleShot(0, &dialog, [&dialog, &script] {
             toolchain::CLmEdit* edit = dialog.Edit();
             script.firstVisibleLine = edit->FirstVisibleLine();

@@ -111,6 +111,23 @@ TEST_F(ObjectsDialogTest, OpensOnTheDocumentsObjectsWithTheFirstSelected) {
     EXPECT_EQ(Labels(*dialog), (QStringList{"Name: kb", "Required:  Yes", "Filename: Keyboard"}));
 }
 
+TEST_F(ObjectsDialogTest, AMouseClickOnAnEntryShowsItsLabels) {
+    auto dialog = Open();
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    QListWidget* list = dialog->List();
+    for (const QString name : {"num", "mouse"}) {
+        const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(found[0]).center());
+        EXPECT_EQ(list->currentItem(), found[0]);
+        EXPECT_EQ(dialog->Label(1017)->text(), "Name: " + name);
+        EXPECT_EQ(dialog->Label(1016)->text(), "Required:  Yes");
+        EXPECT_FALSE(dialog->Label(1015)->text().endsWith(": ")) << name.toStdString();
+    }
+}
+
 TEST_F(ObjectsDialogTest, AddedObjectsGoInAlphabeticallyAndMarkTheDocument) {
     WriteFile(dir / "Servo.spin", "PUB Move\n");
     auto dialog = Open();

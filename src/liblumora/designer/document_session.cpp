@@ -149,6 +149,10 @@ bool DocumentSession::SaveTo(const std::filesystem::path& path) {
     return true;
 }
 
+bool DocumentSession::FileChangedElsewhere() const {
+    return path_.has_value() && FileChangedSince(*path_, doc_.fileStamp);
+}
+
 std::filesystem::path WithDocumentExtension(std::filesystem::path path) {
     if (!path.has_extension()) {
         path += ".lmd";

@@ -17,6 +17,7 @@
 #include <QPrinterInfo>
 #include <QScrollBar>
 
+#include "designer/bitmap_view_painting.h"
 #include "designer/command_ids.h"
 #include "designer/command_state.h"
 #include "designer/component_clipboard.h"
@@ -191,12 +192,18 @@ void CLumoraView::RenderIfNeeded() {
 }
 
 ContentPoint CLumoraView::ContentAt(const QPoint& client) const {
-    return ToContent(client.x(), client.y(), horizontalScrollBar()->value(),
-                     verticalScrollBar()->value());
+    const ContentPoint point = ToContent(client.x(), client.y(), horizontalScrollBar()->value(),
+                                         verticalScrollBar()->value());
+    // The click rules see the bitmap at its least zoom, whatever the view shows.
+    return doc_.currentForm == nullptr ? AtStandardZoom(point, BitmapZoom()) : point;
+}
+
+int CLumoraView::BitmapZoom() const {
+    return BitmapViewZoom(doc_, viewport()->size());
 }
 
 void CLumoraView::UpdateScrollRanges() {
-    const ViewExtent extent = ContentExtent(doc_);
+    const ViewExtent extent = ZoomedContentExtent(doc_, BitmapZoom());
     const QSize page = viewport()->size();
     horizontalScrollBar()->setPageStep(page.width());
     verticalScrollBar()->setPageStep(page.height());
@@ -234,6 +241,11 @@ void CLumoraView::paintEvent(QPaintEvent*) {
         return;
     }
     const QPoint origin(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    if (doc_.currentForm == nullptr && doc_.currentBitmap != nullptr) {
+        painter.drawImage(origin, ZoomedBitmapImage(content, BitmapZoom()));
+        DrawTileGrid(painter, origin, *doc_.currentBitmap, BitmapZoom());
+        return;
+    }
     painter.drawImage(origin, content);
     if (outlineVisible_ && doc_.ready && doc_.currentForm != nullptr) {
         DrawSelectionOutline(painter, origin);
@@ -282,6 +294,7 @@ void CLumoraView::mousePressEvent(QMouseEvent* event) {
         pressPoint_ = event->position().toPoint();
         dragCancelled_ = false;
         drag_.Press(doc_, TileAt(pressPoint_));
+        stroke_.Press(doc_, ContentAt(pressPoint_));
     }
     event->accept();
 }
@@ -289,12 +302,15 @@ void CLumoraView::mousePressEvent(QMouseEvent* event) {
 void CLumoraView::mouseReleaseEvent(QMouseEvent* event) {
     const ContentPoint point = ContentAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton) {
-        if (drag_.Started()) {
+        if (stroke_.Started()) {
+            FinishStroke();
+        } else if (drag_.Started()) {
             FinishDrag();
         } else if (std::exchange(dragCancelled_, false)) {
             state_.pendingDoubleClick = false;
         } else {
             drag_.Finish(doc_);
+            stroke_.Finish();
             BeginEdit();
             Perform(LeftButtonReleased(doc_, state_, point));
             EndEdit(ClickStepLabel(doc_));
@@ -327,9 +343,14 @@ void CLumoraView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void CLumoraView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint client = event->position().toPoint();
+    const QPoint shown = StatusPoint(doc_, client, BitmapZoom());
     emit pointerTextChanged(
-        QString::fromStdU16String(PointerStatusText(doc_, client.x(), client.y())));
-    if (drag_.Pressed() && event->buttons().testFlag(Qt::LeftButton)) {
+        QString::fromStdU16String(PointerStatusText(doc_, shown.x(), shown.y())));
+    if (stroke_.Pressed() && event->buttons().testFlag(Qt::LeftButton)) {
+        PaintTo(client);
+    } else if (stroke_.Pressed()) {
+        FinishStroke();  // the release went elsewhere
+    } else if (drag_.Pressed() && event->buttons().testFlag(Qt::LeftButton)) {
         DragTo(client);
     } else if (drag_.Started()) {
         FinishDrag();  // the release went elsewhere
@@ -357,6 +378,29 @@ void CLumoraView::DragTo(const QPoint& client) {
     }
     if (changed) {
         Perform(Refresh::Render | Refresh::RefillGrid);
+    }
+}
+
+void CLumoraView::PaintTo(const QPoint& client) {
+    const bool starting = !stroke_.Started();
+    if (starting) {
+        BeginEdit();
+    }
+    const Refresh refresh = stroke_.MoveTo(doc_, ContentAt(client));
+    if (starting && !stroke_.Started()) {
+        EndEdit({});  // still on the pressed pixel: nothing changed
+        return;
+    }
+    if (refresh != Refresh::None) {
+        viewport()->update();
+    }
+}
+
+void CLumoraView::FinishStroke() {
+    const bool started = stroke_.Started();
+    stroke_.Finish();
+    if (started) {
+        EndEdit(ClickStepLabel(doc_));
     }
 }
 

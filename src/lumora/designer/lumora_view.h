@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "designer/bitmap_paint.h"
 #include "designer/command_state.h"
 #include "designer/ctrl_keys.h"
 #include "designer/drag_edit.h"
@@ -80,6 +81,8 @@ class CLumoraView : public QAbstractScrollArea {
     const UndoHistory& History() const { return session_.History(); }
 
     bool ZoomHalf() const { return state_.zoomHalf; }
+    // Screen pixels per bitmap pixel in the bitmap editing view: the view's size decides.
+    int BitmapZoom() const;
     // A selection outline helps the user; screenshots compared with the chip's pixels hide it.
     void SetSelectionOutlineVisible(bool visible);
     // The "Edit" popup of the last right release; null before.
@@ -122,6 +125,9 @@ class CLumoraView : public QAbstractScrollArea {
     std::function<void()> Recorded(int id, std::function<void()> action);
     void MoveInHistory(bool redo);
     void DragTo(const QPoint& client);
+    // A bitmap stroke is one step for Undo, begun when it leaves the pressed pixel.
+    void PaintTo(const QPoint& client);
+    void FinishStroke();
     void FinishDrag();
     void CancelDrag();
     void ShowPointerShape(const QPoint& client);
@@ -155,6 +161,7 @@ class CLumoraView : public QAbstractScrollArea {
     std::vector<ViewCommand> commands_;
     EditSession& session_;
     DragEdit drag_;
+    BitmapStroke stroke_;
     QPoint pressPoint_;
     bool dragCancelled_ = false;  // the release that follows an Escape is no click
     bool clipboardHasComponent_ = false;

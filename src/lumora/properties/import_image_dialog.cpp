@@ -1,5 +1,6 @@
 #include "import_image_dialog.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -69,6 +70,8 @@ ImportImageDialog::ImportImageDialog(const CLumoraDoc& doc, QWidget* parent, Fil
       browse_(new QPushButton(QStringLiteral("Browse..."), this)),
       threshold_(new QRadioButton(QStringLiteral("Threshold"), this)),
       dither_(new QRadioButton(QStringLiteral("Ordered dither"), this)),
+      opaque_(new QRadioButton(QStringLiteral("Opaque pixels are set"), this)),
+      invert_(new QCheckBox(QStringLiteral("Invert (dark pixels set)"), this)),
       level_(new QSlider(Qt::Horizontal, this)),
       levelText_(new QLabel(this)),
       name_(new QLineEdit(this)),
@@ -81,6 +84,9 @@ ImportImageDialog::ImportImageDialog(const CLumoraDoc& doc, QWidget* parent, Fil
     browse_->setObjectName(QStringLiteral("browseButton"));
     threshold_->setObjectName(QStringLiteral("thresholdButton"));
     dither_->setObjectName(QStringLiteral("ditherButton"));
+    opaque_->setObjectName(QStringLiteral("opaqueButton"));
+    invert_->setObjectName(QStringLiteral("invertBox"));
+    opaque_->setEnabled(false);
     level_->setObjectName(QStringLiteral("thresholdSlider"));
     name_->setObjectName(QStringLiteral("nameField"));
     previewLabel_->setObjectName(QStringLiteral("preview"));
@@ -106,14 +112,17 @@ ImportImageDialog::ImportImageDialog(const CLumoraDoc& doc, QWidget* parent, Fil
     auto* shadingLayout = new QVBoxLayout(shading);
     shadingLayout->addWidget(threshold_);
     shadingLayout->addWidget(dither_);
+    shadingLayout->addWidget(opaque_);
     auto* levelRow = new QHBoxLayout;
     levelRow->addWidget(new QLabel(QStringLiteral("Threshold:"), shading));
     levelRow->addWidget(level_, 1);
     levelRow->addWidget(levelText_);
     shadingLayout->addLayout(levelRow);
+    shadingLayout->addWidget(invert_);
     shadingLayout->addWidget(new QLabel(
         QStringLiteral("Pixels at least this bright are set;\nwith dither it moves the middle "
-                       "grey.\nTransparent pixels stay clear."),
+                       "grey.\nTransparent pixels stay clear.\n\nThe preview shows set pixels "
+                       "light,\nclear pixels dark."),
         shading));
     shadingLayout->addStretch(1);
 
@@ -141,6 +150,8 @@ ImportImageDialog::ImportImageDialog(const CLumoraDoc& doc, QWidget* parent, Fil
 
     connect(browse_, &QPushButton::clicked, this, &ImportImageDialog::Browse);
     connect(threshold_, &QRadioButton::toggled, this, &ImportImageDialog::Reshade);
+    connect(dither_, &QRadioButton::toggled, this, &ImportImageDialog::Reshade);
+    connect(invert_, &QCheckBox::toggled, this, &ImportImageDialog::Reshade);
     connect(level_, &QSlider::valueChanged, this, [this](int value) {
         levelText_->setNum(value);
         Reshade();
@@ -163,6 +174,11 @@ bool ImportImageDialog::LoadImage(const QString& path) {
     }
     scaled_ = std::move(scaled);
     file_->setText(path);
+    const bool transparent = HasTransparentPixels(scaled_);
+    if (!transparent && opaque_->isChecked()) {
+        threshold_->setChecked(true);
+    }
+    opaque_->setEnabled(transparent);
     Reshade();
     return true;
 }
@@ -171,8 +187,10 @@ void ImportImageDialog::Reshade() {
     if (!scaled_.Ok() || scaled_.luminance.empty()) {
         return;
     }
-    const ImageConversion conversion{
-        dither_->isChecked() ? BitmapShading::Dither : BitmapShading::Threshold, level_->value()};
+    const ImageConversion conversion = Conversion();
+    // Brightness plays no part when opacity alone decides.
+    level_->setEnabled(conversion.shading != BitmapShading::Opaque);
+    invert_->setEnabled(conversion.shading != BitmapShading::Opaque);
     bitmap_ = ShadeImage(scaled_, conversion);
     ok_->setEnabled(bitmap_.Ok());
     if (!bitmap_.Ok()) {
@@ -195,6 +213,18 @@ void ImportImageDialog::Reshade() {
     }
     size.append(QLatin1Char(')'));
     size_->setText(size);
+}
+
+ImageConversion ImportImageDialog::Conversion() const {
+    ImageConversion conversion;
+    conversion.threshold = level_->value();
+    if (opaque_->isChecked()) {
+        conversion.shading = BitmapShading::Opaque;
+    } else if (dither_->isChecked()) {
+        conversion.shading = BitmapShading::Dither;
+    }
+    conversion.invert = invert_->isChecked();
+    return conversion;
 }
 
 void ImportImageDialog::accept() {

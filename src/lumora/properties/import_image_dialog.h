@@ -6,6 +6,7 @@
 
 #include "properties/image_to_bitmap.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -45,6 +46,9 @@ class ImportImageDialog : public QDialog {
     QPushButton* BrowseButton() const { return browse_; }
     QRadioButton* ThresholdButton() const { return threshold_; }
     QRadioButton* DitherButton() const { return dither_; }
+    // Offered only for an image with transparent pixels.
+    QRadioButton* OpaqueButton() const { return opaque_; }
+    QCheckBox* InvertBox() const { return invert_; }
     QSlider* ThresholdSlider() const { return level_; }
     QLineEdit* NameField() const { return name_; }
     QLabel* SizeLabel() const { return size_; }
@@ -55,6 +59,7 @@ class ImportImageDialog : public QDialog {
   private:
     void Browse();
     void Reshade();
+    ImageConversion Conversion() const;
 
     const CLumoraDoc& doc_;
     FileChooser chooseFile_;
@@ -62,6 +67,8 @@ class ImportImageDialog : public QDialog {
     QPushButton* browse_;
     QRadioButton* threshold_;
     QRadioButton* dither_;
+    QRadioButton* opaque_;
+    QCheckBox* invert_;
     QSlider* level_;
     QLabel* levelText_;
     QLineEdit* name_;

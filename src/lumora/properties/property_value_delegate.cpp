@@ -55,6 +55,10 @@ void PropertyValueDelegate::setEditorData(QWidget* editor, const QModelIndex& in
     const QString text = index.data(Qt::DisplayRole).toString();
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         if (combo->isEditable()) {
+            // The list's current entry must match the text: when the text loses the focus
+            // (the list opening takes it), the combo box otherwise "chooses" the matching
+            // entry, which commits and closes the editor.
+            combo->setCurrentIndex(combo->findText(text));
             combo->setEditText(text);
             combo->lineEdit()->selectAll();
         } else {

@@ -16,6 +16,7 @@
 
 #include "designer/command_ids.h"
 #include "designer/frame_texts.h"
+#include "designer/ribbon_keys.h"
 #include "designer/tree_selection.h"
 #include "model/document.h"
 #include "objecttree/object_tree_pane.h"
@@ -158,16 +159,9 @@ void MainFrame::RegisterKeyTips() {
     QAction* about = command(cmd::kAppAbout);
     keyTips_->Add(L::TabRow, QStringLiteral("A"), ribbon_->AboutButton(),
                   [about] { about->trigger(); });
-    const struct {
-        int id;
-        const char* key;
-    } homeTips[] = {{cmd::kEditPaste, "V"},
-                    {cmd::kEditCut, "X"},
-                    {cmd::kEditCopy, "C"},
-                    {cmd::kEditSelectAll, "A"}};
-    for (const auto& tip : homeTips) {
-        QAction* action = command(tip.id);
-        keyTips_->Add(L::Home, QString::fromLatin1(tip.key), ribbon_->ElementFor(tip.id),
+    for (const HomeKeyTip& tip : HomeKeyTips()) {
+        QAction* action = command(tip.commandId);
+        keyTips_->Add(L::Home, QString(QLatin1Char(tip.key)), ribbon_->ElementFor(tip.commandId),
                       [action] { action->trigger(); });
     }
     // "D" opens the Clipboard panel when a narrow window has folded it into one button.

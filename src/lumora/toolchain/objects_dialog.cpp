@@ -105,6 +105,8 @@ CLmObjectsDlg::CLmObjectsDlg(CLumoraDoc& doc, designer::HandlerCodeEditor& edito
         status_->clear();
         ShowLabels();
     });
+    // A mouse press makes the row current before it selects it.
+    connect(list_, &QListWidget::itemSelectionChanged, this, &CLmObjectsDlg::ShowLabels);
     resize(560, 400);
 }
 

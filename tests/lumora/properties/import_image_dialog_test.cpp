@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QImage>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <fstream>
 
 #include "../frame_fixture.h"
+#include "designer/lumora_view.h"
 #include "model/document.h"
 #include "model/new_application.h"
 #include "model/records.h"
@@ -146,6 +148,57 @@ TEST_F(ImportDialogTest, ThePreviewFollowsTheChosenFileAndShading) {
     ExpectDocumentUntouched();
 }
 
+TEST_F(ImportDialogTest, InvertAndOpaqueChangeWhichPixelsThePreviewShowsSet) {
+    auto dialog = Open();
+    chosen = scene;
+    QTest::mouseClick(dialog->BrowseButton(), Qt::LeftButton);
+    ASSERT_FALSE(dialog->PreviewImage().isNull());
+    EXPECT_TRUE(dialog->OpaqueButton()->isEnabled());  // the scene has transparent columns
+
+    struct Probe {
+        int x, y;
+        QRgb shown;
+    };
+    auto expectPreview = [&](std::initializer_list<Probe> probes, const char* what) {
+        for (const Probe& p : probes) {
+            EXPECT_EQ(PreviewPixel(*dialog, p.x, p.y), p.shown)
+                << what << " " << p.x << ", " << p.y;
+        }
+    };
+    QTest::mouseClick(dialog->InvertBox(), Qt::LeftButton);
+    ASSERT_TRUE(dialog->InvertBox()->isChecked());
+    expectPreview({{0, 0, kClearPixel},
+                   {4, 2, kSetPixel},
+                   {20, 5, kSetPixel},
+                   {30, 0, kClearPixel},
+                   {47, 31, kClearPixel}},
+                  "inverted");
+
+    QTest::mouseClick(dialog->OpaqueButton(), Qt::LeftButton);
+    ASSERT_TRUE(dialog->OpaqueButton()->isChecked());
+    EXPECT_FALSE(dialog->ThresholdSlider()->isEnabled());
+    EXPECT_FALSE(dialog->InvertBox()->isEnabled());
+    expectPreview({{0, 0, kSetPixel},
+                   {4, 2, kSetPixel},
+                   {20, 5, kSetPixel},
+                   {30, 0, kClearPixel},
+                   {0, 20, kClearPixel}},
+                  "opaque");
+    dialog->accept();
+    EXPECT_TRUE(dialog->Result().bitmap.PixelSet(4, 2));
+    EXPECT_FALSE(dialog->Result().bitmap.PixelSet(30, 0));
+
+    // An image without transparency offers no opacity choice.
+    QImage solid(16, 16, QImage::Format_RGB32);
+    solid.fill(Qt::black);
+    const QString solidPath = QString::fromStdString((dir / "solid.png").string());
+    ASSERT_TRUE(solid.save(solidPath, "PNG"));
+    auto second = Open();
+    chosen = solidPath;
+    QTest::mouseClick(second->BrowseButton(), Qt::LeftButton);
+    EXPECT_FALSE(second->OpaqueButton()->isEnabled());
+}
+
 TEST_F(ImportDialogTest, AnUnreadableFileIsReportedAndKeepsWhatWasShown) {
     auto dialog = Open();
     const QString notes = WriteText(dir);
@@ -253,12 +306,16 @@ TEST_F(ImportCommandTest, SitsNextToAddBitmapAndOkShowsTheNewBitmap) {
         "BitmapData2", Qt::MatchExactly | Qt::MatchRecursive);
     EXPECT_EQ(items.size(), 1);
 
-    // The view now edits the bitmap: five screen pixels per bitmap pixel from the top left.
+    // The view now edits the bitmap from the top left, each bitmap pixel a square of the
+    // view's zoom (five screen pixels at least).
     QCoreApplication::processEvents();
     const QImage view = ViewImage();
-    EXPECT_EQ(view.pixel(2, 2), kSetPixel);
-    EXPECT_EQ(view.pixel(4 * 5 + 2, 2 * 5 + 2), kClearPixel);
-    EXPECT_EQ(view.pixel(12 * 5 + 2, 9 * 5 + 2), kSetPixel);
+    const int zoom = qobject_cast<designer::CLumoraView*>(frame().CentralView())->BitmapZoom();
+    ASSERT_GE(zoom, 5);
+    auto centre = [zoom](int x, int y) { return QPoint(x * zoom + zoom / 2, y * zoom + zoom / 2); };
+    EXPECT_EQ(view.pixel(centre(0, 0)), kSetPixel);
+    EXPECT_EQ(view.pixel(centre(4, 2)), kClearPixel);
+    EXPECT_EQ(view.pixel(centre(12, 9)), kSetPixel);
 
     // One undo step takes the import back; redo brings it again.
     QAction* undo = command(cmd::kEditUndo);

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include "grid_test_support.h"
@@ -176,6 +178,57 @@ TEST_F(EditFixture, ChoosingABooleanOrAHandlerCommitsAtOnce) {
     QCoreApplication::processEvents();
     EXPECT_EQ(messages.shown.back(), u"Function name may not contain whitespace");
     EXPECT_EQ(Shown(grid(), "Handler"), "OnButton1");
+}
+
+TEST_F(EditFixture, TheHandlerListOpensWhenTheHandlerIsOneOfItsChoices) {
+    SelectAndFill(u"Button1");
+    auto* handler = qobject_cast<QComboBox*>(OpenEditor(grid(), "Handler"));
+    ASSERT_NE(handler, nullptr);
+    const int suggestion = handler->findText("OnButton1");
+    ASSERT_GE(suggestion, 0);
+    handler->setCurrentIndex(suggestion);
+    emit handler->activated(suggestion);
+    ASSERT_EQ(doc.currentComponent->handler, u"OnButton1");
+    pane.FillPropertyGrid();
+    // The list opening takes the focus from the typed text, which is where it went wrong.
+    QApplication::setActiveWindow(&pane);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pane));
+
+    enum class Opener { Arrow, AltDown, F4 };
+    for (Opener opener : {Opener::Arrow, Opener::AltDown, Opener::F4}) {
+        handler = qobject_cast<QComboBox*>(OpenEditor(grid(), "Handler"));
+        ASSERT_NE(handler, nullptr);
+        ASSERT_EQ(handler->currentText(), "OnButton1");
+        handler->lineEdit()->setFocus();
+        ASSERT_TRUE(handler->lineEdit()->hasFocus());
+        switch (opener) {
+            case Opener::Arrow: {
+                QStyleOptionComboBox option;
+                option.initFrom(handler);
+                option.editable = true;
+                const QRect arrow = handler->style()->subControlRect(
+                    QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, handler);
+                QTest::mouseClick(handler, Qt::LeftButton, {}, arrow.center());
+                break;
+            }
+            case Opener::AltDown:
+                QTest::keyClick(handler->lineEdit(), Qt::Key_Down, Qt::AltModifier);
+                break;
+            case Opener::F4:
+                QTest::keyClick(handler->lineEdit(), Qt::Key_F4);
+                break;
+        }
+        QCoreApplication::processEvents();
+        QTreeWidget* tree = grid().Tree();
+        QWidget* editor = tree->indexWidget(tree->indexFromItem(grid().EntryItem("Handler"), 1));
+        EXPECT_EQ(editor, handler) << "editor closed, opener " << static_cast<int>(opener);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(handler->view()->isVisible()) << static_cast<int>(opener);
+        handler->hidePopup();
+        QTest::keyClick(handler->lineEdit(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(doc.currentComponent->handler, u"OnButton1");
+    }
 }
 
 TEST_F(EditFixture, ABitmapColourChangeAsksForARepaint) {
