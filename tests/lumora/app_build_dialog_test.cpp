@@ -5,6 +5,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include <QElapsedTimer>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -177,6 +182,54 @@ TEST_F(BuildDialogTest, ProgramReportsInOrderWhileTheDialogStaysBusyAndResponsiv
     QListWidget* list = frame().Output().List();
     const QRect last = list->visualItemRect(list->item(list->count() - 1));
     EXPECT_TRUE(list->viewport()->rect().contains(last)) << "not scrolled to the end";
+}
+
+TEST_F(BuildDialogTest, CancelStopsALoaderThatNeverEndsAtOnce) {
+    // The loader runs as the real one does: a child process in a group of its own, waited for.
+    // (Half a minute bounds the wait should the stop ever fail.)
+    std::atomic<bool> started = false;
+    std::atomic<int> loaderStatus = 0;
+    script.downloadFailure = "loader failed";
+    script.whileDownloading = [&] {
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        char sh[] = "/bin/sh";
+        char dashC[] = "-c";
+        char endless[] = "sleep 30; true";
+        char* argv[] = {sh, dashC, endless, nullptr};
+        pid_t pid = 0;
+        const bool spawned = posix_spawn(&pid, sh, nullptr, &attributes, argv, environ) == 0;
+        posix_spawnattr_destroy(&attributes);
+        started = true;
+        int status = 0;
+        if (spawned && ::waitpid(pid, &status, 0) == pid) {
+            loaderStatus = status;
+        }
+    };
+    CLmAppBuildDlg* dialog = OpenBuildDialog();
+    ASSERT_NE(dialog, nullptr);
+    QPushButton* cancel = dialog->Button(toolchain::kCancelBuildButtonId);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_FALSE(cancel->isEnabled());  // nothing to cancel yet
+
+    QSignalSpy finished(dialog, &CLmAppBuildDlg::programFinished);
+    QTest::mouseClick(dialog->Button(toolchain::kProgramButtonId), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(started.load(), 10000);
+    EXPECT_TRUE(cancel->isEnabled());
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(WIFSIGNALED(loaderStatus.load()));
+    EXPECT_EQ(finished.front().front().value<ProgramOutcome>(), ProgramOutcome::kDownloadFailed);
+    EXPECT_EQ(Output().last(),
+              QStringLiteral("Build cancelled: the compiler or loader was stopped."));
+    EXPECT_FALSE(dialog->Busy());
+    EXPECT_FALSE(cancel->isEnabled());
+    EXPECT_TRUE(dialog->Button(toolchain::kProgramButtonId)->isEnabled());
 }
 
 TEST_F(BuildDialogTest, EachOutcomeIsReportedAsItHappenedAndNeverAsASuccessItWasNot) {

@@ -32,6 +32,10 @@ class ScriptedDialogs : public shell::ShellDialogs {
     std::optional<std::filesystem::path> AskSavePath(std::u16string_view) override {
         return savePath;
     }
+    std::optional<RecoveryChoice> AskRecover(std::u16string_view question) override {
+        recoveryQuestions.emplace_back(question);
+        return recoveryAnswer;
+    }
 
     std::vector<std::u16string> messages;
     QStringList notices;
@@ -39,6 +43,8 @@ class ScriptedDialogs : public shell::ShellDialogs {
     SaveAnswer saveAnswer = SaveAnswer::Cancel;
     std::optional<std::filesystem::path> openPath;
     std::optional<std::filesystem::path> savePath;
+    std::vector<std::u16string> recoveryQuestions;
+    std::optional<RecoveryChoice> recoveryAnswer;
 };
 
 // A started designer whose settings live in the test's own directory, never the user's.
@@ -48,6 +54,8 @@ class FrameTest : public ::testing::Test {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            PathToQt(dir / "settings"));
         QSettings().clear();
+        // Recovery copies go under the data folder: the test's own, never the user's.
+        qputenv("XDG_DATA_HOME", PathToQt(dir / "data").toLocal8Bit());
         Launch();
     }
     ~FrameTest() override { app.reset(); }

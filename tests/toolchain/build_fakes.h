@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,6 +40,7 @@ struct FakePropellentScript {
     std::optional<CompileError> compileError;  // file "<source>": the source's path
     std::optional<std::string> downloadFailure;
     std::vector<std::string> downloadNotes;
+    std::function<void()> whileDownloading;  // runs on the build's thread
     bool saveImageWorks = true;
     std::vector<std::uint8_t> image;  // what ImageStart hands out
     std::string compilerDescription;
@@ -85,6 +87,9 @@ class FakePropellent : public PropellentApi {
     }
     std::optional<std::string> DownloadToPropeller() override {
         script_.calls.push_back("Download");
+        if (script_.whileDownloading) {
+            script_.whileDownloading();
+        }
         return script_.downloadFailure;
     }
     std::vector<std::string> DownloadNotes() override { return script_.downloadNotes; }

@@ -109,6 +109,20 @@ bool DocumentSession::SaveModified() {
     return false;
 }
 
+bool DocumentSession::Restore(std::span<const unsigned char> bytes,
+                              const std::optional<std::filesystem::path>& path,
+                              std::u16string_view title) {
+    ++generation_;
+    path_.reset();
+    if (!LoadDocumentBytes(doc_, bytes)) {
+        return false;
+    }
+    path_ = path;
+    doc_.SetTitle(title);
+    doc_.SetModifiedFlag(true);
+    return true;
+}
+
 bool DocumentSession::Load(const std::filesystem::path& path) {
     if (doc_.OnOpenDocument(path)) {
         ++generation_;

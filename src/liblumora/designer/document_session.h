@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace lumora {
@@ -48,6 +49,11 @@ class DocumentSession {
     bool Close();
     // Asks "Save changes to ...?" for a modified document; true when it may be given up.
     bool SaveModified();
+    // Takes recovered bytes as the document of `path` (none: never saved), titled `title` and
+    // left modified, since its file does not hold them. Bytes that do not load leave a new
+    // application (the format message is shown).
+    bool Restore(std::span<const unsigned char> bytes,
+                 const std::optional<std::filesystem::path>& path, std::u16string_view title);
 
     // Counts the times the document was emptied and filled anew (new or loaded), so that
     // callers can tell when the view must take the document again.

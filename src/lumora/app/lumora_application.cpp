@@ -11,6 +11,7 @@
 #include "common/qt_text.h"
 #include "objecttree/object_tree_pane.h"
 #include "propertiespane/properties_pane.h"
+#include "shell/autosave.h"
 #include "shell/command_table.h"
 #include "shell/document_commands.h"
 #include "shell/frame_commands.h"
@@ -52,6 +53,8 @@ LumoraApplication::LumoraApplication(ShellDialogs& dialogs)
     frame_->SetApplicationLook(ReadApplicationLook(settings));
     RestoreFrameLayout(settings, *frame_);
     QObject::connect(frame_.get(), &MainFrame::closing, frame_.get(), [this] { SaveSettings(); });
+    WatchForRecoveryCopy(*frame_, *new Autosave(doc_, session_, RecoveryFolder(),
+                                                ReadAutosaveInterval(settings), frame_.get()));
 }
 
 LumoraApplication::~LumoraApplication() {
@@ -69,6 +72,7 @@ bool LumoraApplication::Start(const QStringList& arguments) {
     // result, so the steps need not.
     doc_.AttachObjectTree(nullptr);
     const bool opened = session_.Start(path);
+    OfferRecovery(RecoveryFolder(), session_, dialogs_);
     doc_.AttachObjectTree(&frame_->ObjectTree());
     emit frame_->documentReplaced();
     frame_->Commands().UpdateAll();

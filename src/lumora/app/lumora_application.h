@@ -25,8 +25,9 @@ class LumoraApplication {
     LumoraApplication& operator=(const LumoraApplication&) = delete;
 
     // Processes the command line (the arguments after the program name): none gives a new
-    // application, a path opens that file. Returns false when the named file failed to open
-    // (the document's message was shown and a new application is left).
+    // application, a path opens that file; then offers the copies a crashed run left. Returns false
+    // when the named file failed to open (the document's message was shown and a new application is
+    // left).
     bool Start(const QStringList& arguments);
 
     MainFrame& Frame() const { return *frame_; }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "common/qt_text.h"
 
@@ -55,6 +56,21 @@ std::optional<std::filesystem::path> BoxDialogs::AskSavePath(std::u16string_view
     const QString start = folder.isEmpty() ? name : QDir(folder).filePath(name);
     return ChosenPath(
         QFileDialog::getSaveFileName(parent_, QStringLiteral("Save As"), start, kFilter));
+}
+
+std::optional<RecoveryChoice> BoxDialogs::AskRecover(std::u16string_view question) {
+    QMessageBox box(QMessageBox::Question, kTitle, ToQt(question), QMessageBox::NoButton, parent_);
+    QPushButton* recover = box.addButton(QStringLiteral("Recover"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(recover);
+    box.exec();
+    if (box.clickedButton() == recover) {
+        return RecoveryChoice::Recover;
+    }
+    if (box.clickedButton() == discard) {
+        return RecoveryChoice::Discard;
+    }
+    return std::nullopt;
 }
 
 }  // namespace lumora::shell

@@ -7,12 +7,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
 
 #include "model/output_sink.h"
 #include "model/user_messages.h"
+#include "toolchain/child_stop.h"
 #include "view/handler_code_editor.h"
 
 namespace lumora::toolchain {
@@ -93,9 +95,16 @@ CLmAppBuildDlg::CLmAppBuildDlg(AppBuild build, AppBuildDialogSeams seams, QWidge
     layout->addWidget(status_);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
+    QPushButton* cancel = addButton(kCancelBuildButtonId, QStringLiteral("Cancel"));
+    cancel->setEnabled(false);
+    bottom->addWidget(cancel);
     QPushButton* done = addButton(kDoneButtonId, QStringLiteral("Done"));
     done->setDefault(true);
     bottom->addWidget(done);
+    stopping_ = new QTimer(this);
+    stopping_->setInterval(50);
+    connect(stopping_, &QTimer::timeout, this, [] { StopChildProcesses(); });
+    connect(cancel, &QPushButton::clicked, this, &CLmAppBuildDlg::CancelProgram);
     layout->addLayout(bottom);
 
     connect(Button(kCopyCodeButtonId), &QPushButton::clicked, this,
@@ -162,6 +171,15 @@ void CLmAppBuildDlg::ProgramPropellerRam() {
     worker_->start();
 }
 
+void CLmAppBuildDlg::CancelProgram() {
+    if (!Busy() || stopping_->isActive()) {
+        return;
+    }
+    // The loader may start just after the compiler is stopped: keep stopping until the end.
+    StopChildProcesses();
+    stopping_->start();
+}
+
 void CLmAppBuildDlg::ProgramEnded() {
     if (worker_ == nullptr) {
         return;
@@ -169,6 +187,10 @@ void CLmAppBuildDlg::ProgramEnded() {
     worker_->wait();
     delete worker_;
     worker_ = nullptr;
+    if (stopping_->isActive()) {
+        stopping_->stop();
+        seams_.output.AddOutputLine(u"Build cancelled: the compiler or loader was stopped.");
+    }
     SetBusy(false);
     seams_.output.ScrollOutputToEnd();
     emit programFinished(result_.outcome);
@@ -176,7 +198,7 @@ void CLmAppBuildDlg::ProgramEnded() {
 
 void CLmAppBuildDlg::SetBusy(bool busy) {
     for (const auto& [id, button] : buttons_) {
-        button->setEnabled(!busy);
+        button->setEnabled(id == kCancelBuildButtonId ? busy : !busy);
     }
     status_->setText(busy ? QStringLiteral("Compiling and loading, please wait...") : QString());
     if (busy) {

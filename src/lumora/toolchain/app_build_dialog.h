@@ -12,6 +12,7 @@
 class QLabel;
 class QPushButton;
 class QThread;
+class QTimer;
 
 namespace lumora::designer {
 class HandlerCodeEditor;
@@ -23,6 +24,7 @@ inline constexpr int kCopyCodeButtonId = 1005;
 inline constexpr int kViewOrEditCodeButtonId = 1008;
 inline constexpr int kProgramButtonId = 1007;
 inline constexpr int kDoneButtonId = 1;
+inline constexpr int kCancelBuildButtonId = 2;
 
 // What the dialog reports to and works with. The output and messages are used on the
 // interface thread only.
@@ -37,7 +39,8 @@ struct AppBuildDialogSeams {
 
 // The Build Application dialog: copy, view or edit, or compile and load the generated source.
 // Compiling and loading run on a thread of their own; the dialog shows that it is busy and
-// cannot be closed until they end, and their lines reach the Output pane in order.
+// cannot be closed until they end (Cancel stops them), and their lines reach the Output pane in
+// order.
 class CLmAppBuildDlg : public QDialog {
     Q_OBJECT
   public:
@@ -52,6 +55,7 @@ class CLmAppBuildDlg : public QDialog {
     void CopyCodeToClipboard();
     void ViewOrEditCode();
     void ProgramPropellerRam();
+    void CancelProgram();
 
   signals:
     void programFinished(lumora::ProgramOutcome outcome);
@@ -73,7 +77,8 @@ class CLmAppBuildDlg : public QDialog {
     std::map<int, QPushButton*> buttons_;
     QLabel* status_ = nullptr;
     QThread* worker_ = nullptr;
-    ProgramResult result_;  // written by the worker, read once it has ended
+    QTimer* stopping_ = nullptr;  // repeats the stop until the worker ends
+    ProgramResult result_;        // written by the worker, read once it has ended
 };
 
 }  // namespace lumora::toolchain

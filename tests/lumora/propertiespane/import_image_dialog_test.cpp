@@ -16,7 +16,6 @@
 #include <fstream>
 
 #include "../frame_fixture.h"
-#include "view/lumora_view.h"
 #include "model/document.h"
 #include "model/new_application.h"
 #include "model/records.h"
@@ -26,6 +25,7 @@
 #include "recording_messages.h"
 #include "shell/ribbon_bar.h"
 #include "test_files.h"
+#include "view/lumora_view.h"
 
 namespace lumora {
 namespace {
