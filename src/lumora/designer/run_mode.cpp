@@ -2,10 +2,14 @@
 
 #include <QDockWidget>
 #include <QLabel>
+#include <QSettings>
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <array>
 
+#include "compiler_locator.h"
 #include "designer/command_ids.h"
 #include "designer/lumora_view.h"
 #include "designer/run_view.h"
@@ -14,6 +18,8 @@
 #include "shell/main_frame.h"
 #include "shell/output_pane.h"
 #include "shell/qt_text.h"
+#include "shell/shell_dialogs.h"
+#include "toolchain/toolchain_settings_store.h"
 
 namespace lumora::designer {
 
@@ -55,15 +61,40 @@ void SetPanesEnabled(shell::MainFrame& frame, bool enabled) {
     }
 }
 
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+// Compiles through the frame's Propellent library, the build's lines in the Output pane, as
+// long as a Spin compiler can be found the way a build finds it. Runs on the interface thread:
+// a compile takes about a second.
+SimulatorCompile ToolchainCompile(shell::MainFrame& frame) {
+    return [&frame](const CLumoraDoc& doc) -> std::optional<SimulatorImage> {
+        const ToolchainSettings settings = toolchain::ReadToolchainSettings(QSettings());
+        const propellent::CompilerSearch search = propellent::FindCompiler(
+            settings.compilerPath, Environment(propellent::kCompilerVariable), Environment("PATH"));
+        if (!search.compiler || !frame.Propellent()) {
+            return std::nullopt;
+        }
+        BuildSeams seams{frame.Output(), frame.Dialogs(), *frame.Propellent()};
+        ToolchainSimulatorCompiler compiler(seams, settings);
+        SimulatorImage image = compiler.Compile(doc);
+        frame.Output().ScrollOutputToEnd();
+        return image;
+    };
+}
+
 }  // namespace
 
 RunView* AttachRunMode(shell::MainFrame& frame, CLumoraView& view) {
     auto* run = new RunView(&frame);
     run->hide();
+    run->SetSimulatorCompile(ToolchainCompile(frame));
     shell::CommandTable& commands = frame.Commands();
-    auto running = [run] { return run->Preview() != nullptr; };
+    auto running = [run] { return run->Running(); };
     auto leave = [&frame, &view, run, &commands] {
-        if (run->Preview() == nullptr) {
+        if (!run->Running()) {
             return;
         }
         run->Stop();
@@ -77,7 +108,13 @@ RunView* AttachRunMode(shell::MainFrame& frame, CLumoraView& view) {
         if (!HasMainForm(frame.Document())) {
             return;
         }
-        run->Start(frame.Document(), view.ZoomHalf());
+        QString failure;
+        if (!run->Start(frame.Document(), view.ZoomHalf(), &failure)) {
+            frame.Output().AddOutputLine(
+                shell::FromQt(QStringLiteral("Cannot run on the simulated chip: ") + failure));
+            frame.Output().ScrollOutputToEnd();
+            return;
+        }
         frame.ShowInViewPlace(run);
         SetPanesEnabled(frame, false);
         SetModeText(frame, QStringLiteral("Run Mode"));
@@ -100,6 +137,7 @@ RunView* AttachRunMode(shell::MainFrame& frame, CLumoraView& view) {
         frame.Output().AddOutputLine(shell::FromQt(line));
         frame.Output().ScrollOutputToEnd();
     });
+    QObject::connect(run, &RunView::stopRequested, &frame, leave);
     // A document replaced by a dropped file leaves the run of the old one.
     QObject::connect(&frame, &shell::MainFrame::documentReplaced, run, leave);
     return run;
