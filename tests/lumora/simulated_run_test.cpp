@@ -9,6 +9,7 @@
 #include "frame_fixture.h"
 #include "model/archive_writer.h"
 #include "preview/runtime_preview.h"
+#include "shell/caption_bar.h"
 #include "shell/output_pane.h"
 #include "simulate/simulated_app.h"
 
@@ -107,13 +108,16 @@ TEST_F(SimulatedRunTest, RunsTheCompiledApplicationOnTheSimulatedChip) {
 
 TEST_F(SimulatedRunTest, WithoutACompilerThePreviewRunsAndSaysSo) {
     CompileTo(std::nullopt);
+    QLabel* info = frame().Caption().Text();
+    const QString designInfo = info->text();
     Trigger(cmd::kRunMode);
     EXPECT_EQ(compiles, 1);
     ASSERT_NE(Run().Preview(), nullptr);
     EXPECT_EQ(Run().Simulated(), nullptr);
-    EXPECT_EQ(Run().InfoText(), QString::fromLatin1(designer::kNoCompilerNote));
+    EXPECT_EQ(info->text(), QString::fromLatin1(designer::kNoCompilerNote));
     Trigger(cmd::kRunMode);
     EXPECT_FALSE(Run().Running());
+    EXPECT_EQ(info->text(), designInfo);
 }
 
 TEST_F(SimulatedRunTest, AFailedCompileOrARefusedImageStaysInTheDesign) {

@@ -5,6 +5,7 @@
 #include <QSettings>
 
 #include <cstdlib>
+#include <memory>
 
 #include <algorithm>
 #include <array>
@@ -14,6 +15,7 @@
 #include "designer/lumora_view.h"
 #include "designer/run_view.h"
 #include "model/document.h"
+#include "shell/caption_bar.h"
 #include "shell/command_table.h"
 #include "shell/main_frame.h"
 #include "shell/output_pane.h"
@@ -93,9 +95,14 @@ RunView* AttachRunMode(shell::MainFrame& frame, CLumoraView& view) {
     run->SetSimulatorCompile(ToolchainCompile(frame));
     shell::CommandTable& commands = frame.Commands();
     auto running = [run] { return run->Running(); };
-    auto leave = [&frame, &view, run, &commands] {
+    // The information bar's own text, while the run shows its note there.
+    auto hiddenInfo = std::make_shared<QString>();
+    auto leave = [&frame, &view, run, &commands, hiddenInfo] {
         if (!run->Running()) {
             return;
+        }
+        if (run->Preview() != nullptr) {
+            frame.Caption().Text()->setText(*hiddenInfo);
         }
         run->Stop();
         frame.ShowInViewPlace(nullptr);
@@ -104,7 +111,7 @@ RunView* AttachRunMode(shell::MainFrame& frame, CLumoraView& view) {
         SetModeText(frame, QStringLiteral("Edit Mode"));
         view.setFocus(Qt::OtherFocusReason);
     };
-    auto enter = [&frame, &view, run, &commands] {
+    auto enter = [&frame, &view, run, &commands, hiddenInfo] {
         if (!HasMainForm(frame.Document())) {
             return;
         }
@@ -114,6 +121,10 @@ RunView* AttachRunMode(shell::MainFrame& frame, CLumoraView& view) {
                 shell::FromQt(QStringLiteral("Cannot run on the simulated chip: ") + failure));
             frame.Output().ScrollOutputToEnd();
             return;
+        }
+        if (run->Preview() != nullptr) {
+            *hiddenInfo = frame.Caption().Text()->text();
+            frame.Caption().Text()->setText(QString::fromLatin1(kNoCompilerNote));
         }
         frame.ShowInViewPlace(run);
         SetPanesEnabled(frame, false);

@@ -90,7 +90,8 @@ bool RunView::Start(const CLumoraDoc& doc, bool half, QString* errorText) {
         ShowChipState();
     } else {
         preview_ = std::make_unique<RuntimePreview>(doc);
-        info_->setText(QString::fromLatin1(kNoCompilerNote));
+        info_->setText(
+            QStringLiteral("Runtime preview: handler calls are listed in the Output pane"));
     }
     compositor_.Invalidate();
     update();
