@@ -1,5 +1,4 @@
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 
 #include <fstream>
@@ -7,8 +6,8 @@
 
 #include "designer/run_view.h"
 #include "frame_fixture.h"
-#include "model/archive_writer.h"
 #include "preview/runtime_preview.h"
+#include "run_view_input.h"
 #include "shell/caption_bar.h"
 #include "shell/output_pane.h"
 #include "simulate/simulated_app.h"
@@ -21,28 +20,15 @@ using testing::FrameTest;
 // The new application's check box: its mark at column 16, row 21, its caption from column 17.
 constexpr int kCheckMark = 21 * 64 + 16;
 
-std::string Bytes(const CLumoraDoc& doc) {
-    ArchiveWriter writer;
-    doc.Serialize(writer);
-    return std::string(writer.Bytes());
-}
+using testing::ClickTile;
 
 std::vector<std::uint8_t> NewApplicationImage() {
     std::ifstream file(LUMORA_FIXTURES_DIR "/simulator/new_application.binary", std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-void SendMouse(QWidget* widget, QEvent::Type type, QPointF at, Qt::MouseButton button) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
-    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
-void ClickTile(designer::RunView& run, int column, int row) {
-    const QPointF at = run.PositionOf(column, row);
-    SendMouse(&run, QEvent::MouseMove, at, Qt::NoButton);
-    SendMouse(&run, QEvent::MouseButtonPress, at, Qt::LeftButton);
-    SendMouse(&run, QEvent::MouseButtonRelease, at, Qt::LeftButton);
+std::string Bytes(const CLumoraDoc& doc) {
+    return testing::DocumentBytes(doc);
 }
 
 class SimulatedRunTest : public FrameTest {
