@@ -6,6 +6,7 @@
 #include "model/archive_writer.h"
 #include "model/records.h"
 #include "preview/runtime_preview.h"
+#include "run_view_input.h"
 #include "screen/tile_dump.h"
 #include "shell/output_pane.h"
 #include "view/lumora_view.h"
@@ -16,23 +17,10 @@ namespace {
 
 using testing::FrameTest;
 
+using testing::ClickTile;
+
 std::string Bytes(const CLumoraDoc& doc) {
-    ArchiveWriter writer;
-    doc.Serialize(writer);
-    return std::string(writer.Bytes());
-}
-
-void SendMouse(QWidget* widget, QEvent::Type type, QPointF at, Qt::MouseButton button) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
-    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
-void ClickTile(designer::RunView& run, int column, int row) {
-    const QPointF at = run.PositionOf(column, row);
-    SendMouse(&run, QEvent::MouseMove, at, Qt::NoButton);
-    SendMouse(&run, QEvent::MouseButtonPress, at, Qt::LeftButton);
-    SendMouse(&run, QEvent::MouseButtonRelease, at, Qt::LeftButton);
+    return testing::DocumentBytes(doc);
 }
 
 // The new application's Form1 at (5, 8): Option1's mark at screen (18, 16), its caption from

@@ -2,16 +2,24 @@
 
 #include <QDockWidget>
 #include <QLabel>
+#include <QSettings>
+
+#include <cstdlib>
+#include <memory>
 
 #include <algorithm>
 #include <array>
 
 #include "common/qt_text.h"
+#include "compiler_locator.h"
 #include "designer/command_ids.h"
 #include "model/document.h"
+#include "shell/caption_bar.h"
 #include "shell/command_table.h"
 #include "shell/main_frame.h"
 #include "shell/output_pane.h"
+#include "shell/shell_dialogs.h"
+#include "toolchain/toolchain_settings_store.h"
 #include "view/lumora_view.h"
 #include "view/run_view.h"
 
@@ -55,16 +63,46 @@ void SetPanesEnabled(shell::MainFrame& frame, bool enabled) {
     }
 }
 
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+// Compiles through the frame's Propellent library, the build's lines in the Output pane, as
+// long as a Spin compiler can be found the way a build finds it. Runs on the interface thread:
+// a compile takes about a second.
+SimulatorCompile ToolchainCompile(shell::MainFrame& frame) {
+    return [&frame](const CLumoraDoc& doc) -> std::optional<SimulatorImage> {
+        const ToolchainSettings settings = toolchain::ReadToolchainSettings(QSettings());
+        const propellent::CompilerSearch search = propellent::FindCompiler(
+            settings.compilerPath, Environment(propellent::kCompilerVariable), Environment("PATH"));
+        if (!search.compiler || !frame.Propellent()) {
+            return std::nullopt;
+        }
+        BuildSeams seams{frame.Output(), frame.Dialogs(), *frame.Propellent()};
+        ToolchainSimulatorCompiler compiler(seams, settings);
+        SimulatorImage image = compiler.Compile(doc);
+        frame.Output().ScrollOutputToEnd();
+        return image;
+    };
+}
+
 }  // namespace
 
 RunView* AttachRunMode(shell::MainFrame& frame, CLumoraView& view) {
     auto* run = new RunView(&frame);
     run->hide();
+    run->SetSimulatorCompile(ToolchainCompile(frame));
     shell::CommandTable& commands = frame.Commands();
-    auto running = [run] { return run->Preview() != nullptr; };
-    auto leave = [&frame, &view, run, &commands] {
-        if (run->Preview() == nullptr) {
+    auto running = [run] { return run->Running(); };
+    // The information bar's own text, while the run shows its note there.
+    auto hiddenInfo = std::make_shared<QString>();
+    auto leave = [&frame, &view, run, &commands, hiddenInfo] {
+        if (!run->Running()) {
             return;
+        }
+        if (run->Preview() != nullptr) {
+            frame.Caption().Text()->setText(*hiddenInfo);
         }
         run->Stop();
         frame.ShowInViewPlace(nullptr);
@@ -73,11 +111,21 @@ RunView* AttachRunMode(shell::MainFrame& frame, CLumoraView& view) {
         SetModeText(frame, QStringLiteral("Edit Mode"));
         view.setFocus(Qt::OtherFocusReason);
     };
-    auto enter = [&frame, &view, run, &commands] {
+    auto enter = [&frame, &view, run, &commands, hiddenInfo] {
         if (!HasMainForm(frame.Document())) {
             return;
         }
-        run->Start(frame.Document(), view.ZoomHalf());
+        QString failure;
+        if (!run->Start(frame.Document(), view.ZoomHalf(), &failure)) {
+            frame.Output().AddOutputLine(
+                FromQt(QStringLiteral("Cannot run on the simulated chip: ") + failure));
+            frame.Output().ScrollOutputToEnd();
+            return;
+        }
+        if (run->Preview() != nullptr) {
+            *hiddenInfo = frame.Caption().Text()->text();
+            frame.Caption().Text()->setText(QString::fromLatin1(kNoCompilerNote));
+        }
         frame.ShowInViewPlace(run);
         SetPanesEnabled(frame, false);
         SetModeText(frame, QStringLiteral("Run Mode"));
@@ -100,6 +148,7 @@ RunView* AttachRunMode(shell::MainFrame& frame, CLumoraView& view) {
         frame.Output().AddOutputLine(FromQt(line));
         frame.Output().ScrollOutputToEnd();
     });
+    QObject::connect(run, &RunView::stopRequested, &frame, leave);
     // A document replaced by a dropped file leaves the run of the old one.
     QObject::connect(&frame, &shell::MainFrame::documentReplaced, run, leave);
     return run;

@@ -2,19 +2,33 @@
 
 #include <algorithm>
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include "common/qt_text.h"
 #include "preview/runtime_preview.h"
 #include "screen/rom_font.h"
+#include "simulate/simulated_app.h"
 
 namespace lumora::designer {
 
 namespace {
 
 const QColor kBackground(50, 180, 130);
+constexpr double kFrameMs = 1000.0 / 60.0;
+
+QPushButton* BarButton(const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setFocusPolicy(Qt::NoFocus);  // keys belong to the running GUI
+    button->setCursor(Qt::ArrowCursor);
+    return button;
+}
 
 QImage Borrow(const PixelBuffer& buffer) {
     return QImage(reinterpret_cast<const uchar*>(buffer.pixels.data()), buffer.width, buffer.height,
@@ -28,23 +42,132 @@ RunView::RunView(QWidget* parent) : QWidget(parent), sheet_(BuiltInFont()) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::BlankCursor);  // the runtime's inverted tiles are the cursor
+    bar_ = new QWidget(this);
+    bar_->setObjectName(QStringLiteral("runInfoBar"));
+    bar_->setAutoFillBackground(true);
+    auto* row = new QHBoxLayout(bar_);
+    row->setContentsMargins(6, 2, 6, 2);
+    info_ = new QLabel(bar_);
+    info_->setObjectName(QStringLiteral("runInfo"));
+    row->addWidget(info_, 1);
+    QPushButton* restart = BarButton(QStringLiteral("Restart"), bar_);
+    restart->setObjectName(QStringLiteral("runRestart"));
+    QPushButton* stop = BarButton(QStringLiteral("Stop"), bar_);
+    stop->setObjectName(QStringLiteral("runStop"));
+    row->addWidget(restart);
+    row->addWidget(stop);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(bar_);
+    column->addStretch(1);
+    frames_ = new QTimer(this);
+    frames_->setTimerType(Qt::PreciseTimer);
+    frames_->setInterval(static_cast<int>(kFrameMs));
+    connect(frames_, &QTimer::timeout, this, &RunView::Frame);
+    connect(restart, &QPushButton::clicked, this, &RunView::Restart);
+    connect(stop, &QPushButton::clicked, this, &RunView::stopRequested);
 }
 
 RunView::~RunView() = default;
 
-void RunView::Start(const CLumoraDoc& doc, bool half) {
+bool RunView::Start(const CLumoraDoc& doc, bool half, QString* errorText) {
+    Stop();
     half_ = half;
-    preview_ = std::make_unique<RuntimePreview>(doc);
+    doc_ = &doc;
+    std::optional<SimulatorImage> image = compile_ ? compile_(doc) : std::nullopt;
+    if (image) {
+        auto app = std::make_unique<SimulatedApp>(doc, MakePropellerChip());
+        std::string failure =
+            image->error.empty() ? app->Start(std::move(image->bytes)) : image->error;
+        if (!failure.empty()) {
+            if (errorText != nullptr) {
+                *errorText = QString::fromStdString(failure);
+            }
+            return false;
+        }
+        simulated_ = std::move(app);
+        frames_->start();
+        ShowChipState();
+    } else {
+        preview_ = std::make_unique<RuntimePreview>(doc);
+        info_->setText(
+            QStringLiteral("Runtime preview: handler calls are listed in the Output pane"));
+    }
+    compositor_.Invalidate();
+    update();
+    return true;
+}
+
+void RunView::Stop() {
+    frames_->stop();
+    simulated_.reset();
+    preview_.reset();
+    mouseColumn_ = mouseRow_ = -1;
+    compositor_.Invalidate();
+}
+
+QString RunView::InfoText() const {
+    return info_->text();
+}
+
+void RunView::Frame() {
+    if (!simulated_ || !simulated_->Running()) {
+        frames_->stop();
+        return;
+    }
+    simulated_->RunFor(kFrameMs);
+    ShowChipState();
+    update();
+}
+
+void RunView::Restart() {
+    if (preview_) {
+        preview_ = std::make_unique<RuntimePreview>(*doc_);
+    } else if (simulated_) {
+        const std::string failure = simulated_->Restart();
+        if (failure.empty()) {
+            frames_->start();
+        }
+        ShowChipState();
+    }
+    mouseColumn_ = mouseRow_ = -1;
     compositor_.Invalidate();
     update();
 }
 
-void RunView::Stop() {
-    preview_.reset();
-    compositor_.Invalidate();
+void RunView::ShowChipState() {
+    if (!simulated_) {
+        return;
+    }
+    if (!simulated_->Running()) {
+        const std::string& reason = simulated_->StopReason();
+        info_->setText(QStringLiteral("The program stopped: %1")
+                           .arg(reason.empty() ? QStringLiteral("no reason given")
+                                               : QString::fromStdString(reason)));
+        return;
+    }
+    QStringList cogs;
+    const std::uint8_t running = simulated_->RunningCogs();
+    for (int cog = 0; cog < 8; ++cog) {
+        if (running & (1U << cog)) {
+            cogs << QString::number(cog);
+        }
+    }
+    // A frame's worth runs per frame, so the chip's own speed is the most it can show.
+    const double ratio = std::min(1.0, simulated_->SpeedRatio());
+    info_->setText(QStringLiteral("Simulated chip: %1\u00D7 chip speed, cogs running: %2")
+                       .arg(ratio, 0, 'f', 1)
+                       .arg(cogs.isEmpty() ? QStringLiteral("none") : cogs.join(u' ')));
+}
+
+int RunView::Top() const {
+    return bar_->isVisible() ? bar_->height() : 0;
 }
 
 QImage RunView::ContentImage() {
+    if (simulated_) {
+        return Borrow(compositor_.Compose(simulated_->Screen(), sheet_, half_));
+    }
     if (!preview_) {
         return {};
     }
@@ -102,7 +225,8 @@ int RunView::KeyCode(int key, const QString& text, Qt::KeyboardModifiers modifie
 double RunView::Scale() const {
     const double width = half_ ? kScreenWidth / 2 : kScreenWidth;
     const double height = half_ ? kScreenHeight / 2 : kScreenHeight;
-    return std::clamp(std::min(this->width() / width, this->height() / height), 0.05, 1.0);
+    return std::clamp(std::min(this->width() / width, (this->height() - Top()) / height), 0.05,
+                      1.0);
 }
 
 void RunView::paintEvent(QPaintEvent*) {
@@ -116,17 +240,17 @@ void RunView::paintEvent(QPaintEvent*) {
     const double scale = Scale();
     const QSize shown = half_ ? QSize(kScreenWidth / 2, kScreenHeight / 2) : content.size();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, scale < 1.0);
-    painter.drawImage(QRectF(0, 0, shown.width() * scale, shown.height() * scale), content,
+    painter.drawImage(QRectF(0, Top(), shown.width() * scale, shown.height() * scale), content,
                       QRectF(QPointF(0, 0), QSizeF(shown)));
 }
 
 QPointF RunView::PositionOf(int column, int row) const {
     const double size = (half_ ? kTileSize / 2 : kTileSize) * Scale();
-    return {(column + 0.5) * size, (row + 0.5) * size};
+    return {(column + 0.5) * size, Top() + (row + 0.5) * size};
 }
 
 void RunView::MoveTo(const QPointF& position) {
-    if (!preview_) {
+    if (!Running()) {
         return;
     }
     const double size = (half_ ? kTileSize / 2 : kTileSize) * Scale();
@@ -134,14 +258,21 @@ void RunView::MoveTo(const QPointF& position) {
     const auto column = static_cast<std::int64_t>(
         std::clamp(position.x() / size, 0.0, static_cast<double>(kScreenColumns - 1)));
     const auto row = static_cast<std::int64_t>(
-        std::clamp(position.y() / size, 0.0, static_cast<double>(kScreenRows - 1)));
-    if (column != preview_->MouseColumn() || row != preview_->MouseRow()) {
+        std::clamp((position.y() - Top()) / size, 0.0, static_cast<double>(kScreenRows - 1)));
+    if (simulated_) {
+        if (column != mouseColumn_ || row != mouseRow_) {
+            simulated_->MoveMouseTo(column, row);
+            mouseColumn_ = column;
+            mouseRow_ = row;
+        }
+    } else if (column != preview_->MouseColumn() || row != preview_->MouseRow()) {
         preview_->MoveMouse(column, row);
     }
 }
 
 void RunView::Delivered() {
     if (!preview_) {
+        update();
         return;
     }
     for (const std::u16string& event : preview_->TakeEvents()) {
@@ -158,7 +289,9 @@ void RunView::mouseMoveEvent(QMouseEvent* event) {
 void RunView::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     MoveTo(event->position());
-    if (preview_ && event->button() == Qt::LeftButton) {
+    if (simulated_ && event->button() == Qt::LeftButton) {
+        simulated_->Deliver({PreviewEvent::Kind::Down});
+    } else if (preview_ && event->button() == Qt::LeftButton) {
         preview_->ButtonDown();
     }
     Delivered();
@@ -166,7 +299,9 @@ void RunView::mousePressEvent(QMouseEvent* event) {
 
 void RunView::mouseReleaseEvent(QMouseEvent* event) {
     MoveTo(event->position());
-    if (preview_ && event->button() == Qt::LeftButton) {
+    if (simulated_ && event->button() == Qt::LeftButton) {
+        simulated_->Deliver({PreviewEvent::Kind::Up});
+    } else if (preview_ && event->button() == Qt::LeftButton) {
         preview_->ButtonUp();
     }
     Delivered();
@@ -174,11 +309,15 @@ void RunView::mouseReleaseEvent(QMouseEvent* event) {
 
 void RunView::keyPressEvent(QKeyEvent* event) {
     const int code = KeyCode(event->key(), event->text(), event->modifiers());
-    if (preview_ == nullptr || code == 0) {
+    if (!Running() || code == 0) {
         QWidget::keyPressEvent(event);
         return;
     }
-    preview_->Key(code);
+    if (simulated_) {
+        simulated_->Deliver({PreviewEvent::Kind::Key, code});
+    } else {
+        preview_->Key(code);
+    }
     Delivered();
 }
 
