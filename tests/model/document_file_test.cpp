@@ -125,7 +125,7 @@ TEST_F(DocumentFile, OpenLoadsRetitlesAndUsesTheProgramsTemplate) {
     EXPECT_GT(tree.rebuilds, rebuildsBefore);
 }
 
-TEST_F(DocumentFile, OpeningABadFileLeavesANewApplication) {
+TEST_F(DocumentFile, OpeningABadFileLeavesTheDocumentAsItWas) {
     CLumoraDoc saved;
     StartNewApplication(saved);
     std::string truncated = SerializeDocument(saved);
@@ -134,6 +134,7 @@ TEST_F(DocumentFile, OpeningABadFileLeavesANewApplication) {
     for (const std::string& bytes : badFiles) {
         doc.AddForm();
         doc.SetTitle(u"Other.lmd");
+        const std::size_t forms = doc.forms.size();
         messages.shown.clear();
         const fs::path path = dir / "Bad.lmd";
         WriteAll(path, bytes);
@@ -146,13 +147,11 @@ TEST_F(DocumentFile, OpeningABadFileLeavesANewApplication) {
                   std::vector<std::u16string>{
                       u"Unexpected file format.\n" + FromUtf8(read.Error().reason) + u" at byte " +
                       DecimalText(static_cast<std::int64_t>(read.Error().offset))});
-        EXPECT_EQ(doc.Title(), u"Untitled");
-        EXPECT_EQ(doc.appName, u"Untitled");
-        ASSERT_EQ(doc.forms.size(), 1u);
-        EXPECT_EQ(doc.forms[0]->name, u"Form1");
-        EXPECT_EQ(doc.nextComponentId, 1006);
+        EXPECT_EQ(doc.Title(), u"Other.lmd");
+        EXPECT_EQ(doc.forms.size(), forms);
+        EXPECT_EQ(doc.currentForm, doc.forms.back().get());
         EXPECT_TRUE(doc.ready);
-        EXPECT_FALSE(doc.IsModified());
+        EXPECT_TRUE(doc.IsModified());
     }
 }
 
@@ -163,7 +162,12 @@ TEST_F(DocumentFile, AFileThatCannotBeReadLeavesTheDocumentAsItWas) {
     for (const fs::path& path : cases) {
         messages.shown.clear();
         EXPECT_FALSE(doc.OnOpenDocument(path)) << path;
-        EXPECT_EQ(messages.shown, std::vector<std::u16string>{u"Failed to open document."});
+        ASSERT_EQ(messages.shown.size(), 1u);
+        // The usual message, then the file and why on a line of their own.
+        EXPECT_EQ(
+            messages.shown[0].rfind(u"Failed to open document.\n" + path.u16string() + u": ", 0),
+            0u)
+            << path;
         EXPECT_EQ(doc.Title(), u"Mine.lmd");
         EXPECT_EQ(doc.forms.size(), 2u);
         EXPECT_TRUE(doc.ready);

@@ -1,6 +1,7 @@
 #include "model/document_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -84,6 +85,32 @@ bool ReplaceFileContents(const std::filesystem::path& path, std::string_view byt
     return false;
 }
 
+std::string DescribeUnreadableFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return "the file does not exist";
+    }
+    if (status.type() == std::filesystem::file_type::directory) {
+        return "it is a folder";
+    }
+    errno = 0;
+    if (const FileHandle file{std::fopen(path.c_str(), "rb")}; !file) {
+        return errno != 0 ? std::generic_category().message(errno) : "it cannot be opened";
+    }
+    return "it could not be read";
+}
+
+std::u16string OpenFailedText(const std::filesystem::path& path, std::string_view reason) {
+    std::u16string text(kFailedToOpenMessage);
+    text += u'\n';
+    text += FromUtf8(path.string());
+    text += u": ";
+    text += FromUtf8(std::string(reason));
+    text += u'.';
+    return text;
+}
+
 std::string DescribeFormatError(const FormatError& error) {
     return error.reason + " at byte " + std::to_string(error.offset);
 }
@@ -96,13 +123,21 @@ std::u16string UnexpectedFileFormatText(const FormatError& error) {
 }
 
 bool LoadDocumentBytes(CLumoraDoc& doc, std::span<const unsigned char> bytes) {
+    // Checked on a scratch document first, so a file that fails leaves the open one whole.
+    {
+        CLumoraDoc scratch;
+        if (const ReadResult read = ReadDocument(bytes, scratch); !read) {
+            if (UserMessages* messages = doc.Messages()) {
+                messages->ShowFormatError(read.Error());
+            }
+            return false;
+        }
+    }
     doc.ready = false;
     ValueLimitsTrailer trailer = ValueLimitsTrailer::Absent;
     if (const ReadResult read = ReadDocument(bytes, doc, &trailer); !read) {
-        if (UserMessages* messages = doc.Messages()) {
-            messages->ShowFormatError(read.Error());
-        }
-        // What the single-document shell does after a failed open: a fresh application.
+        // The same bytes just read cleanly; should they not, the shell's usual fallback.
+        doc.ShowMessage(UnexpectedFileFormatText(read.Error()));
         StartNewApplication(doc);
         return false;
     }
@@ -120,7 +155,7 @@ bool CLumoraDoc::OnOpenDocument(const std::filesystem::path& path) {
     const std::optional<std::string> bytes = ReadFileBytes(path);
     if (!bytes) {
         // Nothing was read, so the open document is still whole.
-        ShowMessage(kFailedToOpenMessage);
+        ShowMessage(OpenFailedText(path, DescribeUnreadableFile(path)));
         return false;
     }
     const auto* data = reinterpret_cast<const unsigned char*>(bytes->data());
