@@ -4,11 +4,11 @@
 #include <QPrinter>
 
 #include "designer/home_commands.h"
+#include "designer/view_printing.h"
 #include "model/archive_writer.h"
 #include "run_cli.h"
 #include "test_files.h"
 #include "view_fixture.h"
-#include "designer/view_printing.h"
 
 namespace lumora {
 namespace {

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "lumora_version.h"
 #include "shell/box_dialogs.h"
 #include "shell/lumora_application.h"
 #include "shell/main_frame.h"
@@ -22,6 +24,11 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Answered before the display check: scripts and terminals without a desktop ask too.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("lumora %s\n", LUMORA_VERSION);
+        return 0;
+    }
     if (!HasDisplay()) {
         std::fputs(
             "lumora: the designer needs a graphical desktop (no display found); lumora-cli works "
