@@ -19,9 +19,10 @@ int RunResave(std::span<const std::string> args, CommandIo& io) {
         return kExitUsage;
     }
     CommandDocument doc(io.err);
-    const std::optional<std::string> bytes = ReadFileBytes(std::filesystem::path(args[0]));
+    const std::filesystem::path source(args[0]);
+    const std::optional<std::string> bytes = ReadFileBytes(source);
     if (!bytes) {
-        doc.ShowMessage(kFailedToOpenMessage);
+        doc.ShowMessage(OpenFailedText(source, DescribeUnreadableFile(source)));
         return kExitRefused;
     }
     const auto* data = reinterpret_cast<const unsigned char*>(bytes->data());

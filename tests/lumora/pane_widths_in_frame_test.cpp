@@ -16,6 +16,10 @@ class PaneWidthsInFrame : public FrameTest {
         QTest::qWait(50);
     }
     void ExpectSensibleWidths(const char* when) {
+        // A loaded machine may take a while to lay the window out again.
+        const bool settled = QTest::qWaitFor(
+            [this] { return objectView()->width() >= 160 && properties()->width() >= 240; }, 2000);
+        EXPECT_TRUE(settled) << when;
         EXPECT_GE(objectView()->width(), 160) << when;
         EXPECT_GE(properties()->width(), 240) << when;
     }
