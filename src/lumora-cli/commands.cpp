@@ -14,6 +14,7 @@ int RunRender(std::span<const std::string> args, CommandIo& io);
 int RunBuild(std::span<const std::string> args, CommandIo& io);
 int RunPreview(std::span<const std::string> args, CommandIo& io);
 int RunImport(std::span<const std::string> args, CommandIo& io);
+int RunSimulate(std::span<const std::string> args, CommandIo& io);
 
 namespace {
 
@@ -72,6 +73,18 @@ constexpr std::array kCommands = {
             "{mode}) to load with instead; --library names the Propeller library folder; -o "
             "saves the compiled image",
             RunBuild},
+    Command{"simulate",
+            "FILE|--new (--events SCRIPT | --events-file FILE) [--half] (-o OUT.png | "
+            "--dump-tiles) [--max-ms N]",
+            "compile the application with the simulator's bridge objects in place of the VGA, "
+            "mouse and keyboard drivers and run it, handler code and user objects included, on "
+            "a simulated Propeller; the events (as preview takes them) are handed over one at "
+            "a time, each when the program waits for input again, and the screen is taken "
+            "once the script is spent and the program waits again, dumped or written as "
+            "preview does. Exit 1 on a compile error, a refused image or a program that does "
+            "not get back to waiting for input within N simulated milliseconds (default "
+            "10000). The compiler is found as build finds it",
+            RunSimulate},
 };
 
 }  // namespace

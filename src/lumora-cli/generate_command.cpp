@@ -1,5 +1,6 @@
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "codegen/build_command.h"
@@ -64,13 +65,17 @@ int RunGenerate(std::span<const std::string> args, CommandIo& io) {
     if (!LoadDesign(options->source, doc)) {
         return kExitRefused;
     }
-    // The Output pane's line goes to stderr so that stdout carries nothing but the source.
-    StreamOutput output(io.err);
+    // The Output pane's line goes to stderr so that stdout carries nothing but the source; it
+    // says the file was created, so it waits until the file is.
+    std::ostringstream outputLines;
+    StreamOutput output(outputLines);
     const std::optional<std::u16string> source = RunBuildCommand(doc, output);
     if (!source) {
+        io.err << outputLines.str();
         return kExitRefused;
     }
     if (!options->outPath) {
+        io.err << outputLines.str();
         io.out << ToUtf8(*source);
         io.out.flush();
         return io.out ? kExitOk : kExitRefused;
@@ -82,10 +87,12 @@ int RunGenerate(std::span<const std::string> args, CommandIo& io) {
         AppendUtf16Le(*source, bytes);
     }
     // Replaced whole, so a failed write never leaves a truncated file behind.
-    if (!ReplaceFileContents(*options->outPath, bytes)) {
-        io.err << "lumora-cli: cannot write '" << *options->outPath << "'\n";
+    const FileWrite written = ReplaceFile(*options->outPath, bytes);
+    if (!written.ok()) {
+        io.err << "lumora-cli: " << FileWriteMessage(*options->outPath, written) << "\n";
         return kExitRefused;
     }
+    io.err << outputLines.str();
     return kExitOk;
 }
 

@@ -4,8 +4,6 @@
 #include <ostream>
 #include <string>
 
-#include <QString>
-
 #include "argument_scanner.h"
 #include "command.h"
 #include "command_document.h"
@@ -98,7 +96,9 @@ int RunImport(std::span<const std::string> args, CommandIo& io) {
         return kExitUsage;
     }
     CommandDocument doc(io.err);
-    const ScaledImage scaled = imagefile::ReadImageForImport(QString::fromStdString(parsed->image));
+    // The name goes to the system as given: a name that is not UTF-8 must still open.
+    const ScaledImage scaled =
+        imagefile::ReadImageFileForImport(std::filesystem::path(parsed->image));
     const ImportedBitmap bitmap = ShadeImage(scaled, parsed->conversion);
     if (!bitmap.Ok()) {
         doc.ShowMessage(ImageProblemMessage(bitmap.problem, FromUtf8(parsed->image)));

@@ -1,5 +1,4 @@
 #include <filesystem>
-#include <optional>
 #include <ostream>
 #include <span>
 
@@ -20,13 +19,13 @@ int RunResave(std::span<const std::string> args, CommandIo& io) {
     }
     CommandDocument doc(io.err);
     const std::filesystem::path source(args[0]);
-    const std::optional<std::string> bytes = ReadFileBytes(source);
-    if (!bytes) {
-        doc.ShowMessage(OpenFailedText(source, DescribeUnreadableFile(source)));
+    const FileRead read = ReadRegularFile(source, kMaxDocumentFileBytes);
+    if (!read.ok()) {
+        doc.ShowMessage(OpenFailedMessage(source, read));
         return kExitRefused;
     }
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes->data());
-    if (!LoadDocumentBytes(doc, std::span(data, bytes->size())) ||
+    const auto* data = reinterpret_cast<const unsigned char*>(read.bytes.data());
+    if (!LoadDocumentBytes(doc, std::span(data, read.bytes.size())) ||
         !doc.OnSaveDocument(std::filesystem::path(args[2]))) {
         return kExitRefused;
     }

@@ -75,7 +75,7 @@ TEST_F(FileCommands, BadFilesGiveTheMessageOnStderrAndExitOne) {
     std::ofstream(garbage, std::ios::binary) << "this is no application";
     // The file and the reason follow on a line of their own.
     const std::string absent =
-        "Failed to open document.\n" + PathOf("absent.lmd") + ": the file does not exist.\n";
+        "Failed to open document.\n'" + PathOf("absent.lmd") + "' does not exist.\n";
     struct Case {
         std::vector<std::string> args;
         std::string message;
@@ -87,7 +87,9 @@ TEST_F(FileCommands, BadFilesGiveTheMessageOnStderrAndExitOne) {
          "Unexpected file format: a string of 116 characters exceeds the data left at byte 1\n"},
         {{"show", PathOf("absent.lmd")}, absent},
         {{"resave", PathOf("absent.lmd"), "-o", PathOf("out.lmd")}, absent},
-        {{"new", "-o", PathOf("no/such/dir/App.lmd")}, "Failed to save document.\n"},
+        {{"new", "-o", PathOf("no/such/dir/App.lmd")},
+         "Failed to save document.\ncannot write in the folder of '" +
+             PathOf("no/such/dir/App.lmd") + "': the folder does not exist.\n"},
     };
     for (const Case& c : cases) {
         const auto result = RunCli(c.args);

@@ -93,6 +93,7 @@ TEST_F(GenerateCli, RefusesWhatItCannotDo) {
     const auto unwritable = RunCli({"generate", "--new", "-o", target.string()});
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
+    EXPECT_EQ(unwritable.err.find("successfully created"), std::string::npos) << unwritable.err;
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 

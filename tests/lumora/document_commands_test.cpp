@@ -113,9 +113,9 @@ TEST_F(DocumentCommandsTest, StartWithAPathOpensItAndAFailureLeavesANewApplicati
     EXPECT_EQ(doc().forms.size(), 2u);
 
     Launch({shell::PathToQt(dir / "missing.lmd")});
-    EXPECT_EQ(dialogs.messages.back(), u"Failed to open document.\n" +
-                                           (dir / "missing.lmd").u16string() +
-                                           u": the file does not exist.");
+    EXPECT_EQ(
+        dialogs.messages.back(),
+        u"Failed to open document.\n'" + (dir / "missing.lmd").u16string() + u"' does not exist.");
     EXPECT_EQ(doc().Title(), u"Untitled");
     EXPECT_EQ(doc().forms.size(), 1u);
 }
