@@ -53,12 +53,15 @@ constexpr std::array kCommands = {
         "handler call goes to stderr as one line (\"OnGo called\"); a bad script exits 2",
         RunPreview},
     Command{"import",
-            "IMAGE -o FILE.lmd [--into FILE.lmd] [--name NAME] [--dither] [--threshold N]",
+            "IMAGE -o FILE.lmd [--into FILE.lmd] [--name NAME] [--dither] [--threshold N] "
+            "[--invert | --opaque]",
             "turn a PNG, BMP or JPEG image into a 1-bit bitmap of whole 16 x 16 tiles (at most "
             "10 x 10 tiles; a larger image is scaled down keeping its proportions) and add it, "
             "selected, to a new application or to the one --into names, saved as FILE.lmd. "
             "Pixels at least as bright as N (0..255, default 128) are set, transparent ones "
-            "stay clear; --dither shades with an 8 x 8 ordered dither instead. NAME must begin "
+            "stay clear; --dither shades with an 8 x 8 ordered dither instead; --invert sets the "
+            "dark pixels instead of the bright ones; --opaque sets every opaque pixel whatever "
+            "its colour (for an icon on a transparent ground). NAME must begin "
             "with BitmapData and be unused (default: the next BitmapData number). An unreadable "
             "or empty image writes nothing and exits 1",
             RunImport},

@@ -1,16 +1,14 @@
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 
-#include "codegen/build_command.h"
+#include "codegen/source_generator.h"
 #include "command.h"
 #include "command_document.h"
 #include "design_source.h"
 #include "model/document.h"
 #include "model/document_file.h"
 #include "model/text_encoding.h"
-#include "stream_output.h"
 
 namespace lumora::cli {
 
@@ -65,17 +63,11 @@ int RunGenerate(std::span<const std::string> args, CommandIo& io) {
     if (!LoadDesign(options->source, doc)) {
         return kExitRefused;
     }
-    // The Output pane's line goes to stderr so that stdout carries nothing but the source; it
-    // says the file was created, so it waits until the file is.
-    std::ostringstream outputLines;
-    StreamOutput output(outputLines);
-    const std::optional<std::u16string> source = RunBuildCommand(doc, output);
+    const std::optional<std::u16string> source = GenerateApplicationSource(doc);
     if (!source) {
-        io.err << outputLines.str();
         return kExitRefused;
     }
     if (!options->outPath) {
-        io.err << outputLines.str();
         io.out << ToUtf8(*source);
         io.out.flush();
         return io.out ? kExitOk : kExitRefused;
@@ -92,7 +84,8 @@ int RunGenerate(std::span<const std::string> args, CommandIo& io) {
         io.err << "lumora-cli: " << FileWriteMessage(*options->outPath, written) << "\n";
         return kExitRefused;
     }
-    io.err << outputLines.str();
+    // stderr, as every message: with -o, stdout stays empty.
+    io.err << *options->outPath << " successfully created.\n";
     return kExitOk;
 }
 

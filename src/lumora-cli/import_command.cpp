@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kImportUsage =
     "usage: lumora-cli import IMAGE -o FILE.lmd [--into FILE.lmd] [--name NAME] [--dither] "
-    "[--threshold N]\n";
+    "[--threshold N] [--invert | --opaque]\n";
 
 struct ImportArguments {
     std::string image;
@@ -44,6 +44,8 @@ std::optional<ImportArguments> ParseImportArguments(std::span<const std::string>
                                                     std::ostream& err) {
     ImportArguments parsed;
     bool thresholdGiven = false;
+    bool dither = false;
+    bool opaque = false;
     ArgumentScanner scanner(args);
     while (const std::string* next = scanner.Next()) {
         const std::string& arg = *next;
@@ -56,6 +58,11 @@ std::optional<ImportArguments> ParseImportArguments(std::span<const std::string>
             ok = scanner.TakeValue(parsed.name);
         } else if (arg == "--dither") {
             parsed.conversion.shading = BitmapShading::Dither;
+            dither = true;
+        } else if (arg == "--invert") {
+            parsed.conversion.invert = true;
+        } else if (arg == "--opaque") {
+            opaque = true;
         } else if (arg == "--threshold") {
             std::optional<int> threshold;
             std::optional<std::string> text;
@@ -81,6 +88,14 @@ std::optional<ImportArguments> ParseImportArguments(std::span<const std::string>
     if (parsed.image.empty() || !parsed.output) {
         err << "lumora-cli import: IMAGE and -o FILE.lmd are required\n";
         return std::nullopt;
+    }
+    if (opaque) {
+        // Brightness plays no part when opacity alone decides.
+        if (dither || thresholdGiven || parsed.conversion.invert) {
+            err << "lumora-cli import: --opaque excludes --dither, --threshold and --invert\n";
+            return std::nullopt;
+        }
+        parsed.conversion.shading = BitmapShading::Opaque;
     }
     return parsed;
 }

@@ -9,13 +9,13 @@
 #include <mutex>
 
 #include "../toolchain/build_fakes.h"
-#include "designer/handler_code_editor.h"
 #include "frame_fixture.h"
 #include "shell/output_pane.h"
 #include "shell/ribbon_bar.h"
 #include "toolchain/app_build_dialog.h"
 #include "toolchain/stand_in_drivers.h"
 #include "toolchain/toolchain_settings_dialog.h"
+#include "view/handler_code_editor.h"
 
 namespace lumora::testing {
 namespace {

@@ -3,11 +3,11 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "common/qt_text.h"
 #include "frame_fixture.h"
 #include "objecttree/object_tree_pane.h"
 #include "objecttree/object_tree_widget.h"
 #include "properties/property_set.h"
-#include "shell/qt_text.h"
 
 namespace lumora::testing {
 namespace {
@@ -55,7 +55,7 @@ TEST_F(ObjectTreePaneTest, NewApplicationShowsItsItemsWithNumber1Visible) {
     // The view's selection is highlighted.
     ASSERT_EQ(tree()->selectedItems().size(), 1);
     EXPECT_EQ(tree()->selectedItems().front()->text(0),
-              shell::ToQt(std::u16string(SelectedItemName(doc()))));
+              ToQt(std::u16string(SelectedItemName(doc()))));
 }
 
 // The highlight follows the view's selection, and what the user opened or closed stays so

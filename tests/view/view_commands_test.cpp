@@ -4,10 +4,10 @@
 #include <QPrinter>
 
 #include "designer/home_commands.h"
-#include "designer/view_printing.h"
 #include "model/archive_writer.h"
 #include "run_cli.h"
 #include "test_files.h"
+#include "view/view_printing.h"
 #include "view_fixture.h"
 
 namespace lumora {

@@ -14,10 +14,6 @@ class QMenu;
 class QToolBar;
 class QTreeWidgetItem;
 
-namespace lumora::shell {
-class ShellDialogs;
-}
-
 namespace lumora::objecttree {
 
 class ObjectTreeWidget;
@@ -27,7 +23,7 @@ class ObjectTreeWidget;
 class ObjectTreePane : public QWidget, public ObjectTreeSink {
     Q_OBJECT
   public:
-    ObjectTreePane(shell::ShellDialogs& dialogs, QWidget* parent = nullptr);
+    explicit ObjectTreePane(QWidget* parent = nullptr);
 
     // Keeps what was expanded (by each item's kind and path) and highlights the view's
     // selection.
@@ -47,6 +43,8 @@ class ObjectTreePane : public QWidget, public ObjectTreeSink {
     void selectionChanged(const QString& itemText);
     // After each rebuild, so that a rebuild too many shows.
     void rebuilt();
+    // A notice for the user; the frame shows it in its box.
+    void noticeRequested(const QString& text);
 
   private:
     void AddToolButton(int id, const char* icon, const QString& toolTip);
@@ -54,7 +52,6 @@ class ObjectTreePane : public QWidget, public ObjectTreeSink {
     void ShowSelection(const std::vector<ObjectTreeItem>& items,
                        const std::vector<QTreeWidgetItem*>& rows);
 
-    shell::ShellDialogs& dialogs_;
     QToolBar* toolBar_ = nullptr;
     ObjectTreeWidget* tree_ = nullptr;
     QMenu* sortingMenu_ = nullptr;

@@ -11,9 +11,9 @@
 
 #include <utility>
 
-#include "designer/handler_code_editor.h"
 #include "model/output_sink.h"
 #include "model/user_messages.h"
+#include "view/handler_code_editor.h"
 
 namespace lumora::toolchain {
 

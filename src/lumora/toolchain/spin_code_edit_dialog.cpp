@@ -7,15 +7,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include "common/qt_text.h"
 #include "model/text_encoding.h"
 #include "model/user_messages.h"
-#include "shell/qt_text.h"
 #include "toolchain/code_edit.h"
 #include "toolchain/editor_font.h"
 #include "toolchain/prop_tool_file.h"
@@ -32,7 +33,7 @@ constexpr int kPropToolId = 1022;
 
 // The model's lines end in CR LF; the editor holds plain line breaks.
 QString ShownText(std::u16string_view code) {
-    QString text = shell::ToQt(code);
+    QString text = ToQt(code);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
 }
@@ -40,11 +41,11 @@ QString ShownText(std::u16string_view code) {
 std::u16string ModelText(const QString& shown) {
     QString text = shown;
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return shell::FromQt(text);
+    return FromQt(text);
 }
 
 std::u16string EditorText(const QPlainTextEdit& edit) {
-    return shell::FromQt(edit.toPlainText());
+    return FromQt(edit.toPlainText());
 }
 
 }  // namespace
@@ -59,6 +60,12 @@ CSpinCodeEditDlg::CSpinCodeEditDlg(const std::u16string& code, const std::u16str
       launcher_(launcher),
       font_(std::make_unique<EditorFont>(fontFile)) {
     setWindowTitle(QStringLiteral("Spin Code Edit"));
+    askDiscard_ = [](QWidget* parent) {
+        return QMessageBox::question(parent, QStringLiteral("Spin Code Edit"),
+                                     QStringLiteral("Discard the changes to the code?"),
+                                     QMessageBox::Discard | QMessageBox::Cancel,
+                                     QMessageBox::Cancel) == QMessageBox::Discard;
+    };
 
     auto* top = new QHBoxLayout;
     auto* label = new QLabel(QStringLiteral("Function List:"), this);
@@ -95,6 +102,9 @@ CSpinCodeEditDlg::CSpinCodeEditDlg(const std::u16string& code, const std::u16str
     find->addWidget(findField_, 1);
     find->addWidget(next);
     find->addWidget(previous);
+    findStatus_ = new QLabel(findBar_);
+    findStatus_->setObjectName(QStringLiteral("findStatus"));
+    find->addWidget(findStatus_);
     findBar_->hide();
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -199,7 +209,7 @@ void CSpinCodeEditDlg::RefreshFunctionList() {
     if (!sameNames) {
         functions_->clear();
         for (const SpinMethodEntry& method : methods_) {
-            functions_->addItem(shell::ToQt(method.name));
+            functions_->addItem(ToQt(method.name));
         }
         FollowCaret();
     }
@@ -256,6 +266,7 @@ void CSpinCodeEditDlg::ShowFindBar() {
 
 bool CSpinCodeEditDlg::FindNext(bool backward) {
     const QString wanted = findField_->text();
+    findStatus_->clear();
     if (wanted.isEmpty()) {
         return false;
     }
@@ -270,10 +281,20 @@ bool CSpinCodeEditDlg::FindNext(bool backward) {
     wrap.movePosition(backward ? QTextCursor::End : QTextCursor::Start);
     edit_->setTextCursor(wrap);
     if (edit_->find(wanted, flags)) {
+        findStatus_->setText(backward ? QStringLiteral("Passed the start; went on from the end.")
+                                      : QStringLiteral("Passed the end; went on from the start."));
         return true;
     }
     edit_->setTextCursor(keep);
+    findStatus_->setText(QStringLiteral("Not found"));
     return false;
+}
+
+void CSpinCodeEditDlg::reject() {
+    if (edit_->document()->isModified() && askDiscard_ && !askDiscard_(this)) {
+        return;
+    }
+    QDialog::reject();
 }
 
 void CSpinCodeEditDlg::GoToLine(int line) {

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "toolchain/spin_method_list.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -44,6 +46,8 @@ class CSpinCodeEditDlg : public QDialog {
     QPushButton* PropToolButton() const { return propTool_; }
     QWidget* FindBar() const { return findBar_; }
     QLineEdit* FindField() const { return findField_; }
+    // "Not found", or the note that the search went on from the other end.
+    QLabel* FindStatus() const { return findStatus_; }
     const SpinHighlighter& Highlighter() const { return *highlighter_; }
     bool UsesFontFile() const;
 
@@ -53,6 +57,11 @@ class CSpinCodeEditDlg : public QDialog {
     void ShowFindBar();
     bool FindNext(bool backward = false);
     void GoToLine(int line);  // 1-based, clamped to the text
+
+    // Asked before Cancel, Escape or closing the window throws edits away; true discards.
+    // A box by default; tests answer themselves.
+    void SetDiscardQuestion(std::function<bool(QWidget*)> ask) { askDiscard_ = std::move(ask); }
+    void reject() override;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -77,6 +86,8 @@ class CSpinCodeEditDlg : public QDialog {
     QPushButton* propTool_ = nullptr;
     QWidget* findBar_ = nullptr;
     QLineEdit* findField_ = nullptr;
+    QLabel* findStatus_ = nullptr;
+    std::function<bool(QWidget*)> askDiscard_;
     std::vector<SpinMethodEntry> methods_;
 };
 
