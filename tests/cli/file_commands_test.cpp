@@ -73,6 +73,9 @@ TEST_F(FileCommands, ResaveReproducesTheFileByteForByte) {
 TEST_F(FileCommands, BadFilesGiveTheMessageOnStderrAndExitOne) {
     const std::string garbage = PathOf("garbage.lmd");
     std::ofstream(garbage, std::ios::binary) << "this is no application";
+    // The file and the reason follow on a line of their own.
+    const std::string absent =
+        "Failed to open document.\n'" + PathOf("absent.lmd") + "' does not exist.\n";
     struct Case {
         std::vector<std::string> args;
         std::string message;
@@ -82,8 +85,8 @@ TEST_F(FileCommands, BadFilesGiveTheMessageOnStderrAndExitOne) {
          "Unexpected file format: a string of 116 characters exceeds the data left at byte 1\n"},
         {{"resave", garbage, "-o", PathOf("out.lmd")},
          "Unexpected file format: a string of 116 characters exceeds the data left at byte 1\n"},
-        {{"show", PathOf("absent.lmd")}, "Failed to open document.\n"},
-        {{"resave", PathOf("absent.lmd"), "-o", PathOf("out.lmd")}, "Failed to open document.\n"},
+        {{"show", PathOf("absent.lmd")}, absent},
+        {{"resave", PathOf("absent.lmd"), "-o", PathOf("out.lmd")}, absent},
         {{"new", "-o", PathOf("no/such/dir/App.lmd")},
          "Failed to save document.\ncannot write in the folder of '" +
              PathOf("no/such/dir/App.lmd") + "': the folder does not exist.\n"},

@@ -116,26 +116,44 @@ TEST_F(DocumentSessionTest, OpenLoadsTheChosenFile) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(DocumentSessionTest, AFileThatIsNotAnApplicationLeavesANewOne) {
-    const auto saved = SavedFile("Good.lmd");
+// Whatever the reason, a failed open leaves the document, its file, its changes and the view's
+// document generation as they were, also after the user chose not to save.
+TEST_F(DocumentSessionTest, AFileThatFailsToOpenLeavesTheDocumentAsItWas) {
+    const auto saved = SavedFile("Keep.lmd");
     const auto bad = dir / "bad.lmd";
     std::ofstream(bad) << "not an application";
-    EXPECT_FALSE(session.OpenPath(bad));
-    EXPECT_EQ(messages.shown,
-              std::vector<std::u16string>{u"Unexpected file format.\n"
-                                          u"a string of 110 characters exceeds the data left at "
-                                          u"byte 1"});
-    EXPECT_EQ(doc.Title(), u"Untitled");
-    EXPECT_EQ(session.Path(), std::nullopt);
+    const auto missing = dir / "missing.lmd";
+    const std::filesystem::path folder = dir;
+    const struct {
+        std::filesystem::path path;
+        std::u16string message;
+    } cases[] = {
+        {bad,
+         u"Unexpected file format.\n"
+         u"a string of 110 characters exceeds the data left at byte 1"},
+        {missing, u"Failed to open document.\n'" + missing.u16string() + u"' does not exist."},
+        {folder,
+         u"Failed to open document.\n'" + folder.u16string() + u"' is a folder, not a file."},
+    };
+    for (const auto& c : cases) {
+        for (const bool viaDialog : {false, true}) {
+            Modify();
+            const std::size_t forms = doc.forms.size();
+            const auto generation = session.Generation();
+            messages.shown.clear();
+            prompts.saveAnswer = SaveAnswer::No;
+            prompts.openPath = c.path;
+            EXPECT_FALSE(viaDialog ? session.Open() : session.OpenPath(c.path)) << c.path;
+            EXPECT_EQ(messages.shown, std::vector<std::u16string>{c.message});
+            EXPECT_EQ(doc.forms.size(), forms) << c.path;
+            EXPECT_TRUE(doc.IsModified()) << c.path;
+            EXPECT_TRUE(doc.ready) << c.path;
+            EXPECT_EQ(doc.Title(), u"Keep.lmd") << c.path;
+            EXPECT_EQ(session.Path(), saved) << c.path;
+            EXPECT_EQ(session.Generation(), generation) << c.path;
+        }
+    }
     EXPECT_EQ(recent.Entries(), std::vector<std::filesystem::path>{saved});
-}
-
-TEST_F(DocumentSessionTest, AnUnreadableFileKeepsTheDocumentAndItsFile) {
-    const auto saved = SavedFile("Keep.lmd");
-    EXPECT_FALSE(session.OpenPath(dir / "missing.lmd"));
-    EXPECT_EQ(messages.shown, std::vector<std::u16string>{u"Failed to open document."});
-    EXPECT_EQ(doc.Title(), u"Keep.lmd");
-    EXPECT_EQ(session.Path(), saved);
 }
 
 TEST_F(DocumentSessionTest, StartWithAFileThatFailsLeavesANewApplication) {

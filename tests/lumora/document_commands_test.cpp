@@ -87,8 +87,12 @@ TEST_F(DocumentCommandsTest, ClosingTheWindowAsksAndCancelKeepsItOpen) {
     EXPECT_TRUE(frame().close());
 }
 
-TEST_F(DocumentCommandsTest, AFileThatIsNotAnApplicationShowsTheMessageAndLeavesANewOne) {
+TEST_F(DocumentCommandsTest, AFileThatIsNotAnApplicationShowsTheMessageAndKeepsTheDocument) {
     SaveAs("Before.lmd");
+    Modify();
+    const std::size_t forms = doc().forms.size();
+    const QString root = frame().ObjectTree().Tree()->topLevelItem(0)->text(0);
+    dialogs.saveAnswer = SaveAnswer::No;
     const auto bad = dir / "bad.lmd";
     std::ofstream(bad) << "definitely not an application";
     dialogs.openPath = bad;
@@ -97,9 +101,10 @@ TEST_F(DocumentCommandsTest, AFileThatIsNotAnApplicationShowsTheMessageAndLeaves
               std::vector<std::u16string>{u"Unexpected file format.\n"
                                           u"a string of 100 characters exceeds the data left at "
                                           u"byte 1"});
-    EXPECT_EQ(frame().windowTitle(), "Untitled[*] - Lumora");
-    EXPECT_EQ(doc().forms.size(), 1u);
-    EXPECT_EQ(frame().ObjectTree().Tree()->topLevelItem(0)->text(0), "Untitled Objects");
+    EXPECT_EQ(frame().windowTitle(), "Before.lmd[*] - Lumora");
+    EXPECT_TRUE(doc().IsModified());
+    EXPECT_EQ(doc().forms.size(), forms);
+    EXPECT_EQ(frame().ObjectTree().Tree()->topLevelItem(0)->text(0), root);
 }
 
 TEST_F(DocumentCommandsTest, StartWithAPathOpensItAndAFailureLeavesANewApplication) {
@@ -110,7 +115,9 @@ TEST_F(DocumentCommandsTest, StartWithAPathOpensItAndAFailureLeavesANewApplicati
     EXPECT_EQ(doc().forms.size(), 2u);
 
     Launch({PathToQt(dir / "missing.lmd")});
-    EXPECT_EQ(dialogs.messages.back(), u"Failed to open document.");
+    EXPECT_EQ(
+        dialogs.messages.back(),
+        u"Failed to open document.\n'" + (dir / "missing.lmd").u16string() + u"' does not exist.");
     EXPECT_EQ(doc().Title(), u"Untitled");
     EXPECT_EQ(doc().forms.size(), 1u);
 }

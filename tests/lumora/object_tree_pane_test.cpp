@@ -3,9 +3,11 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "common/qt_text.h"
 #include "frame_fixture.h"
 #include "objecttree/object_tree_pane.h"
 #include "objecttree/object_tree_widget.h"
+#include "properties/property_set.h"
 
 namespace lumora::testing {
 namespace {
@@ -50,7 +52,59 @@ TEST_F(ObjectTreePaneTest, NewApplicationShowsItsItemsWithNumber1Visible) {
     EXPECT_EQ(Find("BitmapData1")->data(0, Qt::UserRole).toInt(), 7);
     EXPECT_FALSE(Find("Number1")->icon(0).isNull());
     EXPECT_TRUE(Find("Form1")->isExpanded());
-    EXPECT_TRUE(tree()->selectedItems().isEmpty());
+    // The view's selection is highlighted.
+    ASSERT_EQ(tree()->selectedItems().size(), 1);
+    EXPECT_EQ(tree()->selectedItems().front()->text(0),
+              ToQt(std::u16string(SelectedItemName(doc()))));
+}
+
+// The highlight follows the view's selection, and what the user opened or closed stays so
+// through the commands that rebuild the tree.
+TEST_F(ObjectTreePaneTest, RebuildsKeepTheExpansionAndHighlightTheSelection) {
+    const auto highlighted = [this] {
+        const auto items = tree()->selectedItems();
+        return items.size() == 1 ? items.front()->text(0)
+                                 : QStringLiteral("(%1 items)").arg(items.size());
+    };
+    Trigger(kAddForm);
+    EXPECT_EQ(highlighted(), "Form2");
+    EXPECT_TRUE(Find("Form1")->isExpanded());
+
+    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {},
+                      tree()->visualItemRect(Find("Button1")).center());
+    ASSERT_EQ(doc().currentComponent->name, u"Button1");
+    EXPECT_EQ(highlighted(), "Button1");
+    // The Delete key in the view.
+    QWidget* view = frame().CentralView();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_EQ(Find("Button1"), nullptr);
+    EXPECT_TRUE(Find("Form1")->isExpanded());
+    EXPECT_EQ(highlighted(), "Form1");
+    Trigger(kEditUndo);
+    ASSERT_NE(Find("Button1"), nullptr);
+    EXPECT_TRUE(Find("Form1")->isExpanded());
+    EXPECT_EQ(highlighted(), "Button1");
+
+    // Closed by the user with the selection elsewhere: cutting that form leaves it closed.
+    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {},
+                      tree()->visualItemRect(Find("Form2")).center());
+    Find("Form1")->setExpanded(false);
+    Trigger(kEditCut);
+    EXPECT_EQ(Find("Form2"), nullptr);
+    EXPECT_EQ(highlighted(), "Form1");
+    EXPECT_FALSE(Find("Form1")->isExpanded());
+    EXPECT_TRUE(tree()->topLevelItem(0)->isExpanded());
+
+    // A renamed form keeps its state.
+    Find("Form1")->setExpanded(true);
+    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {},
+                      tree()->visualItemRect(Find("Form1")).center());
+    doc().currentForm->name = u"Start";
+    doc().RebuildObjectTree();
+    ASSERT_NE(Find("Start"), nullptr);
+    EXPECT_TRUE(Find("Start")->isExpanded());
+    EXPECT_EQ(highlighted(), "Start");
 }
 
 TEST_F(ObjectTreePaneTest, TreeFollowsAnAddADeleteAndARename) {

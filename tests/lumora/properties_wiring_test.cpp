@@ -87,7 +87,8 @@ TEST_F(PropertiesWiringTest, TheDockShowsTheCurrentFormAndFollowsTreeSelectionAn
 
 TEST_F(PropertiesWiringTest, ATreeClickAndANewDocumentFillTheGridOnce) {
     QSignalSpy fills(pane(), &ui::PropertiesPane::gridFilled);
-    const char* items[] = {"Form1", "Number1", "BitmapData1", "Button1"};
+    // Each click changes the selection (Form1 is selected at the start).
+    const char* items[] = {"Number1", "BitmapData1", "Button1", "Form1"};
     for (const char* item : items) {
         fills.clear();
         ClickTreeItem(item);

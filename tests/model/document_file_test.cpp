@@ -127,7 +127,7 @@ TEST_F(DocumentFile, OpenLoadsRetitlesAndUsesTheProgramsTemplate) {
     EXPECT_GT(tree.rebuilds, rebuildsBefore);
 }
 
-TEST_F(DocumentFile, OpeningABadFileLeavesANewApplication) {
+TEST_F(DocumentFile, OpeningABadFileLeavesTheDocumentAsItWas) {
     CLumoraDoc saved;
     StartNewApplication(saved);
     std::string truncated = SerializeDocument(saved);
@@ -136,6 +136,7 @@ TEST_F(DocumentFile, OpeningABadFileLeavesANewApplication) {
     for (const std::string& bytes : badFiles) {
         doc.AddForm();
         doc.SetTitle(u"Other.lmd");
+        const std::size_t forms = doc.forms.size();
         messages.shown.clear();
         const fs::path path = dir / "Bad.lmd";
         WriteAll(path, bytes);
@@ -148,13 +149,11 @@ TEST_F(DocumentFile, OpeningABadFileLeavesANewApplication) {
                   std::vector<std::u16string>{
                       u"Unexpected file format.\n" + FromUtf8(read.Error().reason) + u" at byte " +
                       DecimalText(static_cast<std::int64_t>(read.Error().offset))});
-        EXPECT_EQ(doc.Title(), u"Untitled");
-        EXPECT_EQ(doc.appName, u"Untitled");
-        ASSERT_EQ(doc.forms.size(), 1u);
-        EXPECT_EQ(doc.forms[0]->name, u"Form1");
-        EXPECT_EQ(doc.nextComponentId, 1006);
+        EXPECT_EQ(doc.Title(), u"Other.lmd");
+        EXPECT_EQ(doc.forms.size(), forms);
+        EXPECT_EQ(doc.currentForm, doc.forms.back().get());
         EXPECT_TRUE(doc.ready);
-        EXPECT_FALSE(doc.IsModified());
+        EXPECT_TRUE(doc.IsModified());
     }
 }
 
@@ -166,7 +165,9 @@ TEST_F(DocumentFile, AFileThatCannotBeReadLeavesTheDocumentAsItWas) {
         fs::path path;
         std::u16string message;
     } cases[] = {
-        {dir / "absent.lmd", u"Failed to open document."},
+        // The file and why on a line of their own.
+        {dir / "absent.lmd", u"Failed to open document.\n'" +
+                                 FromUtf8((dir / "absent.lmd").string()) + u"' does not exist."},
         {folder, u"Failed to open document.\n'" + FromUtf8(folder.string()) +
                      u"' is a folder, not a file."},
     };

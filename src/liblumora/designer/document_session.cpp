@@ -130,13 +130,8 @@ bool DocumentSession::Load(const std::filesystem::path& path) {
         recent_.Add(path);
         return true;
     }
-    // A file that is not an application file leaves a new, untitled application; a file that
-    // could not be read leaves the document, and its file, as they were. (An untitled
-    // document kept after a read failure counts as renewed too: taking it again is harmless.)
-    if (doc_.Title() == kUntitledTitle) {
-        ++generation_;
-        path_.reset();
-    }
+    // The file is read and checked before the document is replaced, so a failure leaves the
+    // document, its file and its changes as they were.
     return false;
 }
 

@@ -25,7 +25,9 @@ class SessionPrompts {
 };
 
 // The single-document shell's file commands on the one document of the run. Each returns
-// false when the user cancelled or the action failed (the document's message was shown).
+// false when the user cancelled or the action failed (the document's message was shown). Opening
+// reads and checks the new file before it replaces the document: a file that fails leaves the
+// document as it was, even after the user chose not to save its changes.
 class DocumentSession {
   public:
     DocumentSession(CLumoraDoc& doc, SessionPrompts& prompts, RecentFileList& recent);

@@ -74,8 +74,8 @@ class CLumoraDoc {
 
     // The ".lmd" file (document_serialize.cpp, document_file.cpp). Opening and saving show
     // their failures as messages and retitle the document after the file on success; a
-    // file that cannot be read leaves the document as it was, one that is not an application
-    // file leaves a new application ("Untitled"). Saving replaces the file only once the new
+    // file that cannot be read, or is not an application file, leaves the document as it
+    // was. Saving replaces the file only once the new
     // contents are written in full.
     void Serialize(ArchiveWriter& archive) const;
     bool Serialize(ArchiveReader& archive);  // false on a format error, held by the archive

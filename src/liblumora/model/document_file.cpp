@@ -33,10 +33,6 @@ bool ReplaceFileContents(const std::filesystem::path& path, std::string_view byt
 }
 
 std::u16string OpenFailedMessage(const std::filesystem::path& path, const FileRead& read) {
-    // A missing file keeps the plain message; a file refused for what it is says why.
-    if (read.problem == FileReadProblem::Missing) {
-        return std::u16string(kFailedToOpenMessage);
-    }
     return std::u16string(kFailedToOpenMessage) + u"\n" + FromUtf8(FileReadMessage(path, read)) +
            u".";
 }
@@ -57,13 +53,21 @@ std::u16string UnexpectedFileFormatText(const FormatError& error) {
 }
 
 bool LoadDocumentBytes(CLumoraDoc& doc, std::span<const unsigned char> bytes) {
+    // Checked on a scratch document first, so a file that fails leaves the open one whole.
+    {
+        CLumoraDoc scratch;
+        if (const ReadResult read = ReadDocument(bytes, scratch); !read) {
+            if (UserMessages* messages = doc.Messages()) {
+                messages->ShowFormatError(read.Error());
+            }
+            return false;
+        }
+    }
     doc.ready = false;
     ValueLimitsTrailer trailer = ValueLimitsTrailer::Absent;
     if (const ReadResult read = ReadDocument(bytes, doc, &trailer); !read) {
-        if (UserMessages* messages = doc.Messages()) {
-            messages->ShowFormatError(read.Error());
-        }
-        // What the single-document shell does after a failed open: a fresh application.
+        // The same bytes just read cleanly; should they not, the shell's usual fallback.
+        doc.ShowMessage(UnexpectedFileFormatText(read.Error()));
         StartNewApplication(doc);
         return false;
     }

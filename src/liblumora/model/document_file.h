@@ -32,7 +32,7 @@ inline constexpr std::size_t kMaxDocumentFileBytes = 16u * 1024u * 1024u;
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path,
                                          std::size_t limit = std::string::npos - 1);
 
-// "Failed to open document.", with the reason where the file was refused for what it is.
+// "Failed to open document.", then the file and why on a line of their own.
 std::u16string OpenFailedMessage(const std::filesystem::path& path, const FileRead& read);
 
 // ReplaceFile with the default options; false when anything fails.
@@ -44,10 +44,10 @@ bool ReplaceFileContents(const std::filesystem::path& path, std::string_view byt
 bool FileChangedSince(const std::filesystem::path& path, const std::optional<FileStamp>& stamp);
 
 // Loads a file's bytes the way opening does: `ready` cleared while loading, the program's own
-// template text, the first form current, `ready` set and the document unmodified. On a format
-// error shows "Unexpected file format." with the reason and leaves a new application ("Untitled");
-// a damaged value-limits trailer is reported once and leaves those fields 0. The title is left as
-// it is.
+// template text, the first form current, `ready` set and the document unmodified. The bytes are
+// checked before the document is touched: on a format error shows "Unexpected file format." with
+// the reason and leaves the document as it was; a damaged value-limits trailer is reported once
+// and leaves those fields 0. The title is left as it is.
 bool LoadDocumentBytes(CLumoraDoc& doc, std::span<const unsigned char> bytes);
 
 }  // namespace lumora

@@ -50,6 +50,10 @@ LumoraApplication::LumoraApplication(ShellDialogs& dialogs)
     RecordPropertyEdits(*frame_, *pane, editing_);
     QObject::connect(view, &designer::CLumoraView::propertyGridRefillRequested, pane,
                      &ui::PropertiesPane::FillPropertyGrid);
+    // A new selection refills the grid; the Object View's highlight follows it.
+    QObject::connect(view, &designer::CLumoraView::propertyGridRefillRequested,
+                     &frame_->ObjectTree(),
+                     [this] { frame_->ObjectTree().HighlightSelection(doc_); });
     frame_->SetApplicationLook(ReadApplicationLook(settings));
     RestoreFrameLayout(settings, *frame_);
     QObject::connect(frame_.get(), &MainFrame::closing, frame_.get(), [this] { SaveSettings(); });

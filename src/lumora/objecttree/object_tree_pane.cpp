@@ -108,41 +108,92 @@ int ObjectTreePane::SortingChoice() const {
     return checked != nullptr ? checked->data().toInt() : 0;
 }
 
+namespace {
+
+constexpr int kKeyRole = Qt::UserRole + 1;
+
+ObjectTreeExpansion ReadExpansion(const QTreeWidget& tree, bool known) {
+    ObjectTreeExpansion state;
+    state.known = known;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(&tree)); *it != nullptr; ++it) {
+        const std::u16string key = FromQt((*it)->data(0, kKeyRole).toString());
+        if ((*it)->isExpanded()) {
+            state.expanded.insert(key);
+        }
+        if ((*it)->isSelected()) {
+            state.selected = key;
+            state.selectedExpanded = (*it)->isExpanded();
+        }
+    }
+    return state;
+}
+
+}  // namespace
+
 void ObjectTreePane::RebuildObjectTree(const CLumoraDoc& doc) {
     rebuilding_ = true;
+    const ObjectTreeExpansion before = ReadExpansion(*tree_, built_);
+    built_ = true;
     tree_->clear();
+    const std::vector<ObjectTreeItem> items = ObjectTreeItems(doc);
+    const std::vector<bool> expanded = ExpandedObjectTreeItems(items, before);
     std::vector<QTreeWidgetItem*> made;
-    QTreeWidgetItem* shown = nullptr;
-    for (const ObjectTreeItem& item : ObjectTreeItems(doc)) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const ObjectTreeItem& item = items[i];
         QTreeWidgetItem* row =
             item.parent < 0 ? new QTreeWidgetItem(tree_) : new QTreeWidgetItem(made[item.parent]);
         row->setText(0, ToQt(item.text));
         row->setIcon(0, LumoraIcon(IconName(item.kind)));
         row->setData(0, Qt::UserRole, TreeImageIndex(item.kind));
+        row->setData(0, kKeyRole, ToQt(ObjectTreeItemKey(items, i)));
         if (item.kind == TreeItemKind::Application) {
             QFont bold = row->font(0);
             bold.setBold(true);
             row->setFont(0, bold);
         }
-        if (item.makeVisible) {
-            shown = row;
-        }
         made.push_back(row);
     }
-    // No item is selected by a rebuild: the view keeps the selection it has.
-    tree_->setCurrentItem(nullptr);
-    tree_->clearSelection();
-    if (!made.empty()) {
-        made.front()->setExpanded(true);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        made[i]->setExpanded(expanded[i]);
     }
-    if (shown != nullptr) {
-        for (QTreeWidgetItem* p = shown->parent(); p != nullptr; p = p->parent()) {
-            p->setExpanded(true);
-        }
-        tree_->scrollToItem(shown);
-    }
+    ShowSelection(items, made);
     rebuilding_ = false;
     emit rebuilt();
+}
+
+void ObjectTreePane::HighlightSelection(const CLumoraDoc& doc) {
+    const std::vector<ObjectTreeItem> items = ObjectTreeItems(doc);
+    std::vector<QTreeWidgetItem*> rows;
+    for (QTreeWidgetItemIterator it(tree_); *it != nullptr; ++it) {
+        rows.push_back(*it);
+    }
+    // A tree out of step with the document waits for its rebuild.
+    if (rows.size() != items.size()) {
+        return;
+    }
+    rebuilding_ = true;
+    ShowSelection(items, rows);
+    rebuilding_ = false;
+}
+
+void ObjectTreePane::ShowSelection(const std::vector<ObjectTreeItem>& items,
+                                   const std::vector<QTreeWidgetItem*>& rows) {
+    // Highlighting follows the view; it is not a user's choice, so nothing is announced.
+    QTreeWidgetItem* shown = nullptr;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].makeVisible) {
+            shown = rows[i];
+        }
+    }
+    tree_->setCurrentItem(shown);
+    if (shown == nullptr) {
+        tree_->clearSelection();
+        return;
+    }
+    for (QTreeWidgetItem* p = shown->parent(); p != nullptr; p = p->parent()) {
+        p->setExpanded(true);
+    }
+    tree_->scrollToItem(shown);
 }
 
 }  // namespace lumora::objecttree

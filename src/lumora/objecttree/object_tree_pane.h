@@ -2,12 +2,17 @@
 
 #include <QWidget>
 
+#include <vector>
+
+#include "designer/object_tree_items.h"
+
 #include "model/object_tree_sink.h"
 
 class QAction;
 class QActionGroup;
 class QMenu;
 class QToolBar;
+class QTreeWidgetItem;
 
 namespace lumora::objecttree {
 
@@ -20,7 +25,11 @@ class ObjectTreePane : public QWidget, public ObjectTreeSink {
   public:
     explicit ObjectTreePane(QWidget* parent = nullptr);
 
+    // Keeps what was expanded (by each item's kind and path) and highlights the view's
+    // selection.
     void RebuildObjectTree(const CLumoraDoc& doc) override;
+    // Moves the highlight to the view's selection without a rebuild.
+    void HighlightSelection(const CLumoraDoc& doc);
 
     ObjectTreeWidget* Tree() const { return tree_; }
     QToolBar* ToolBar() const { return toolBar_; }
@@ -40,6 +49,8 @@ class ObjectTreePane : public QWidget, public ObjectTreeSink {
   private:
     void AddToolButton(int id, const char* icon, const QString& toolTip);
     void AddSortingCommand(int id, const QString& caption);
+    void ShowSelection(const std::vector<ObjectTreeItem>& items,
+                       const std::vector<QTreeWidgetItem*>& rows);
 
     QToolBar* toolBar_ = nullptr;
     ObjectTreeWidget* tree_ = nullptr;
@@ -47,6 +58,7 @@ class ObjectTreePane : public QWidget, public ObjectTreeSink {
     QActionGroup* sorting_ = nullptr;
     QList<QAction*> commands_;
     bool rebuilding_ = false;
+    bool built_ = false;
 };
 
 }  // namespace lumora::objecttree

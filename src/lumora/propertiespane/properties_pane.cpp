@@ -97,14 +97,12 @@ void PropertiesPane::OnEntryEdited(const QString& name, const QString& text) {
     const std::u16string entryName = FromQt(name);
     const PropertyChangeResult result = ChangeProperty(doc_, entryName, FromQt(text));
     switch (result.outcome) {
-        case ChangeOutcome::Accepted: {
-            // The entry shows the value as stored (typed "12xyz" shows 12).
-            const PropertySet set = BuildPropertySet(doc_);
-            if (const PropertyEntry* entry = set.Find(entryName)) {
-                grid_->SetEntryText(name, ToQt(DisplayText(entry->value)));
-            }
+        case ChangeOutcome::Accepted:
+            // Every entry shows its value as stored: typed "12xyz" shows 12, and a value the
+            // change forced (a width after a caption, a handler's suggestions after a rename)
+            // shows at once.
+            grid_->ShowValues(BuildPropertySet(doc_));
             break;
-        }
         case ChangeOutcome::Rejected:
             grid_->SetEntryText(name, ToQt(DisplayText(result.restoredValue)));
             break;

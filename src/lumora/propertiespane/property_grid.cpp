@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -21,6 +22,14 @@ bool IsEntry(const QTreeWidgetItem* item) {
     return item != nullptr && item->data(kValueColumn, kKindRole).isValid();
 }
 
+void SetOptions(QTreeWidgetItem* item, const PropertyEntry& entry) {
+    QStringList options;
+    for (const std::u16string& option : entry.options) {
+        options.push_back(ToQt(option));
+    }
+    item->setData(kValueColumn, kOptionsRole, options.isEmpty() ? QVariant() : QVariant(options));
+}
+
 QTreeWidgetItem* MakeEntryItem(const PropertyEntry& entry, const QPalette& palette) {
     auto* item = new QTreeWidgetItem;
     const QString text = ToQt(DisplayText(entry.value));
@@ -29,13 +38,7 @@ QTreeWidgetItem* MakeEntryItem(const PropertyEntry& entry, const QPalette& palet
     item->setData(kNameColumn, kDescriptionRole, ToQt(entry.description));
     item->setData(kValueColumn, kKindRole, static_cast<int>(entry.Kind()));
     item->setData(kValueColumn, kFilledTextRole, text);
-    QStringList options;
-    for (const std::u16string& option : entry.options) {
-        options.push_back(ToQt(option));
-    }
-    if (!options.isEmpty()) {
-        item->setData(kValueColumn, kOptionsRole, options);
-    }
+    SetOptions(item, entry);
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (entry.readOnly) {
         item->setForeground(kValueColumn, palette.brush(QPalette::Disabled, QPalette::Text));
@@ -75,6 +78,18 @@ void PropertyTree::mousePressEvent(QMouseEvent* event) {
         state() != EditingState) {
         edit(index, AllEditTriggers, event);
     }
+}
+
+void PropertyTree::keyPressEvent(QKeyEvent* event) {
+    // Enter on a selected row edits it, as F2 does.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && state() != EditingState && currentIndex().isValid()) {
+        const QModelIndex value = currentIndex().siblingAtColumn(kValueColumn);
+        if (IsEntry(itemFromIndex(value)) && edit(value, EditKeyPressed, event)) {
+            return;
+        }
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 void PropertyTree::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
@@ -217,6 +232,22 @@ void PropertyGrid::SetEntryText(const QString& name, const QString& text) {
     QFont font = tree_->font();
     font.setBold(text != item->data(kValueColumn, kFilledTextRole).toString());
     item->setFont(kValueColumn, font);
+}
+
+void PropertyGrid::ShowValues(const PropertySet& set) {
+    // The filled set stays what changed values are told apart from; only its suggestions move.
+    for (PropertyGroup& group : set_.groups) {
+        for (PropertyEntry& filled : group.entries) {
+            const PropertyEntry* entry = set.Find(filled.name);
+            QTreeWidgetItem* item = EntryItem(ToQt(filled.name));
+            if (entry == nullptr || item == nullptr) {
+                continue;
+            }
+            filled.options = entry->options;
+            SetEntryText(item->text(kNameColumn), ToQt(DisplayText(entry->value)));
+            SetOptions(item, *entry);
+        }
+    }
 }
 
 QTreeWidgetItem* PropertyGrid::EntryItem(const QString& name) const {

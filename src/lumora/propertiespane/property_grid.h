@@ -27,6 +27,7 @@ class PropertyTree : public QTreeWidget {
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     PropertyValueDelegate* delegate_;
@@ -52,6 +53,9 @@ class PropertyGrid : public QWidget {
     void ExpandAll();
     // Shows a value again, for example the previous one after a rejected change.
     void SetEntryText(const QString& name, const QString& text);
+    // Shows the set's values and suggestions in the rows there are, so that values one change
+    // forced on others show at once; the rows, the selection and the scroll stay.
+    void ShowValues(const PropertySet& set);
 
     PropertyTree* Tree() const { return tree_; }
     QTreeWidgetItem* EntryItem(const QString& name) const;

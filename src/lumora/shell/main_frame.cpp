@@ -27,6 +27,7 @@
 #include "shell/command_table.h"
 #include "shell/key_tips.h"
 #include "shell/output_pane.h"
+#include "shell/pane_width_keeper.h"
 #include "shell/ribbon_bar.h"
 #include "shell/ribbon_panel.h"
 #include "shell/shell_dialogs.h"
@@ -90,6 +91,8 @@ MainFrame::MainFrame(CLumoraDoc& doc, ShellDialogs& dialogs, const RecentFileLis
                           Qt::BottomDockWidgetArea);
     resizeDocks({objectViewDock_, propertiesDock_}, {200, 280}, Qt::Horizontal);
     resizeDocks({outputDock_}, {100}, Qt::Vertical);
+    // The tree's names and the grid's two columns.
+    new PaneWidthKeeper(*this, {{objectViewDock_, 160}, {propertiesDock_, 240}});
     connect(output_, &OutputPane::hideRequested, this, [this] {
         setFocus();
         outputDock_->hide();
