@@ -129,6 +129,11 @@ void RibbonPanel::AddCheckColumn(std::initializer_list<QAction*> actions) {
     row_->addLayout(column);
 }
 
+void RibbonPanel::AddWidget(QWidget* widget) {
+    widget->setParent(content_);
+    row_->addWidget(widget);
+}
+
 void RibbonPanel::SetCompact(bool compact) {
     compact_ = compact;
     for (QToolButton* button : small_) {

@@ -22,6 +22,8 @@ class RibbonPanel : public QFrame {
     void AddLarge(QAction* action);
     void AddSmallColumn(std::initializer_list<QAction*> actions);
     void AddCheckColumn(std::initializer_list<QAction*> actions);
+    // A widget that shows rather than commands (a meter); it is left out of the collapsed menu.
+    void AddWidget(QWidget* widget);
     // Small buttons drop their captions (the tool tips stay) when the ribbon is short of room.
     void SetCompact(bool compact);
     bool IsCompact() const { return compact_; }

@@ -13,6 +13,8 @@ class ShellDialogs : public SessionPrompts, public UserMessages {
   public:
     // A box with one OK button and no warning, for the panes' notices.
     virtual void ShowNotice(const QString& text) = 0;
+    // A Yes/No box; true for Yes.
+    virtual bool AskYesNo(std::u16string_view question) = 0;
 };
 
 }  // namespace lumora::shell

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "toolchain/app_build.h"
+#include "toolchain/located_error.h"
 
 class QLabel;
 class QPushButton;
@@ -23,6 +24,7 @@ inline constexpr int kCopyCodeButtonId = 1005;
 inline constexpr int kViewOrEditCodeButtonId = 1008;
 inline constexpr int kProgramButtonId = 1007;
 inline constexpr int kDoneButtonId = 1;
+inline constexpr int kLibraryDriversButtonId = 1009;
 
 // What the dialog reports to and works with. The output and messages are used on the
 // interface thread only.
@@ -33,7 +35,16 @@ struct AppBuildDialogSeams {
     designer::HandlerCodeEditor* editor = nullptr;  // null: a plain text editor
     std::function<ToolchainSettings()> settings;    // read as each Program starts
     std::filesystem::path temporaryParent = DefaultTemporaryParent();
+    // Asked on the interface thread before a program with stand-in drivers is loaded; false
+    // stops the load. Unset: loaded without asking.
+    std::function<bool()> confirmStandInLoad;
+    // "Use the library's drivers", offered while it can be used: the build of the given code
+    // with the document's new drivers, nothing when they were not replaced.
+    std::function<bool()> canUseLibraryDrivers;
+    std::function<std::optional<AppBuild>(const std::u16string& code)> useLibraryDrivers;
 };
+
+class PendingAnswer;
 
 // The Build Application dialog: copy, view or edit, or compile and load the generated source.
 // Compiling and loading run on a thread of their own; the dialog shows that it is busy and
@@ -52,6 +63,12 @@ class CLmAppBuildDlg : public QDialog {
     void CopyCodeToClipboard();
     void ViewOrEditCode();
     void ProgramPropellerRam();
+    void UseLibraryDrivers();
+
+    // What the last Program did, once it has ended.
+    const ProgramResult& LastResult() const { return result_; }
+    // The last Program's compile error where it could be located, with the text it lies in.
+    std::optional<LocatedCompileError> LastError() const;
 
   signals:
     void programFinished(lumora::ProgramOutcome outcome);
@@ -66,6 +83,7 @@ class CLmAppBuildDlg : public QDialog {
   private:
     void SetBusy(bool busy);
     void ProgramEnded();
+    void ShowLibraryDriversOffer();
 
     AppBuild build_;
     AppBuildDialogSeams seams_;
@@ -74,6 +92,7 @@ class CLmAppBuildDlg : public QDialog {
     QLabel* status_ = nullptr;
     QThread* worker_ = nullptr;
     ProgramResult result_;  // written by the worker, read once it has ended
+    std::shared_ptr<PendingAnswer> pending_;
 };
 
 }  // namespace lumora::toolchain
