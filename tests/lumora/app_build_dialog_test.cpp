@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
 
 #include "../toolchain/build_fakes.h"
@@ -391,6 +392,41 @@ TEST_F(BuildDialogTest, TheBuildPanelMetersTheLastCompilesHubRam) {
     script.compileError = CompileError{"<source>", 0, 3, "Expected a block designator"};
     Program(dialog);
     EXPECT_EQ(meter->Text(), "10.8 KB / 32 KB");
+}
+
+TEST_F(BuildDialogTest, TheLibrarysDriversReplaceTheStandInsInOneUndoStep) {
+    const std::filesystem::path library = dir / "library";
+    std::filesystem::create_directories(library);
+    for (const char* stem : {"VGA_1024x768_Tile_Driver_With_Cursor", "mouse", "numbers"}) {
+        std::ofstream(library / (std::string(stem) + ".spin")) << "PUB start ' real\n";
+    }
+    QSettings().setValue("Toolchain/LibraryFolder", shell::PathToQt(library));
+    CLmAppBuildDlg* dialog = OpenBuildDialog();
+    ASSERT_NE(dialog, nullptr);
+    QPushButton* use = dialog->Button(toolchain::kLibraryDriversButtonId);
+    EXPECT_TRUE(use->isHidden());  // the keyboard driver is missing
+    CloseDialog(dialog);
+
+    std::ofstream(library / "Keyboard.spin") << "PUB start ' real\n";
+    dialog = OpenBuildDialog();
+    ASSERT_NE(dialog, nullptr);
+    use = dialog->Button(toolchain::kLibraryDriversButtonId);
+    EXPECT_FALSE(use->isHidden());
+    EXPECT_TRUE(dialog->Build().CarriesStandInDrivers());
+    QTest::mouseClick(use, Qt::LeftButton);
+    EXPECT_TRUE(use->isHidden());
+    EXPECT_FALSE(dialog->Build().CarriesStandInDrivers());
+    EXPECT_FALSE(CarriesStandInDrivers(doc().objects));
+    // The program built now no longer asks about stand-ins.
+    Program(dialog);
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_FALSE(
+        Output().contains(QString::fromStdU16String(std::u16string(kStandInDriversWarning))));
+    CloseDialog(dialog);
+
+    QTRY_VERIFY(command(kEditUndo)->isEnabled());
+    Trigger(kEditUndo);
+    EXPECT_TRUE(CarriesStandInDrivers(doc().objects));
 }
 
 // The press, release, double-click and release a mouse sends, straight to the list.
