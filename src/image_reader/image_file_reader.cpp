@@ -1,9 +1,11 @@
 #include "image_file_reader.h"
 
-#include <QByteArray>
-#include <QFileInfo>
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
+
+#include "model/checked_file.h"
 
 namespace lumora::imagefile {
 
@@ -18,11 +20,32 @@ ScaledImage Refused(ImageProblem problem) {
 }  // namespace
 
 ScaledImage ReadImageForImport(const QString& path) {
-    const QFileInfo info(path);
-    if (info.isFile() && info.size() == 0) {
+    const QByteArray native = QFile::encodeName(path);
+    return ReadImageFileForImport(std::filesystem::path(native.toStdString()));
+}
+
+ScaledImage ReadImageFileForImport(const std::filesystem::path& path) {
+    const FileRead read = ReadRegularFile(path, kMaxInputFileBytes);
+    if (read.problem == FileReadProblem::TooLarge) {
+        return Refused(ImageProblem::TooLarge);
+    }
+    if (!read.ok()) {
+        return Refused(ImageProblem::Unreadable);
+    }
+    return ReadImageBytesForImport(
+        QByteArray(read.bytes.data(), static_cast<qsizetype>(read.bytes.size())));
+}
+
+ScaledImage ReadImageBytesForImport(const QByteArray& bytes) {
+    if (bytes.isEmpty()) {
         return Refused(ImageProblem::Empty);
     }
-    QImageReader reader(path);
+    QBuffer device;
+    device.setData(bytes);
+    if (!device.open(QIODevice::ReadOnly)) {
+        return Refused(ImageProblem::Unreadable);
+    }
+    QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
     const QByteArray format = reader.format().toLower();

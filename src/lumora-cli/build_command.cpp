@@ -7,7 +7,7 @@
 #include "command.h"
 #include "command_document.h"
 #include "design_source.h"
-#include "model/output_sink.h"
+#include "installed_propellent.h"
 #include "model/text_encoding.h"
 #include "stream_messages.h"
 #include "stream_output.h"
@@ -30,38 +30,6 @@ struct BuildOptions {
     std::optional<std::string> port;
     std::optional<std::string> library;
     std::optional<std::string> imageOut;
-};
-
-// Progress lines go to stdout; warnings, the lines that report a failure and all that follows
-// one (where the error lies) to stderr.
-class BuildOutput : public OutputSink {
-  public:
-    BuildOutput(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
-    void ClearOutput() override {}
-    void AddOutputLine(std::u16string_view line) override {
-        failed_ = failed_ || IsFailureLine(line);
-        (failed_ || IsWarningLine(line) ? err_ : out_) << ToUtf8(line) << '\n';
-    }
-    void ScrollOutputToEnd() override {}
-
-  private:
-    static bool IsFailureLine(std::u16string_view line) {
-        for (std::u16string_view prefix :
-             {u"Error in file: ", u"Error: ", u"Problem String: ",
-              u"Download to Propeller RAM failed", u"Download to Propeller EEPROM failed",
-              u"Could not save the program image"}) {
-            if (line.substr(0, prefix.size()) == prefix) {
-                return true;
-            }
-        }
-        return false;
-    }
-    static bool IsWarningLine(std::u16string_view line) {
-        return line.starts_with(u"Warning: ") || line == kStandInDriversWarning;
-    }
-    std::ostream& out_;
-    std::ostream& err_;
-    bool failed_ = false;
 };
 
 bool TakeValue(std::span<const std::string> args, std::size_t& i,
@@ -105,13 +73,6 @@ std::optional<BuildOptions> ParseOptions(std::span<const std::string> args) {
     return options;
 }
 
-// A loader for when the program cannot tell where it is installed: loading fails as it would
-// for a missing library.
-class NoLibrary : public PropellentLoader {
-  public:
-    LoadedPropellent Load() override { return {PropellentLoadStatus::kLoadFailed, nullptr}; }
-};
-
 }  // namespace
 
 int RunBuild(std::span<const std::string> args, CommandIo& io) {
@@ -133,15 +94,8 @@ int RunBuild(std::span<const std::string> args, CommandIo& io) {
     const AppBuild build(doc, *source);
     BuildOutput output(io.out, io.err);
     StreamMessages messages(io.err);
-    const std::optional<std::filesystem::path> libraryPath =
-        InstalledPropellentPath(LUMORA_PROPELLENT_RELATIVE_DIR);
-    NoLibrary noLibrary;
-    std::optional<PropellentLibraryLoader> library;
-    if (libraryPath) {
-        library.emplace(*libraryPath);
-    }
-    PropellentLoader& loader = library ? static_cast<PropellentLoader&>(*library) : noLibrary;
-    BuildSeams seams{output, messages, loader};
+    InstalledPropellent propellent;
+    BuildSeams seams{output, messages, propellent.Loader()};
 
     ProgramOptions program;
     program.download = !options->compileOnly;
@@ -155,9 +109,9 @@ int RunBuild(std::span<const std::string> args, CommandIo& io) {
     if (result.imageSize) {
         io.out << "Program size: " << *result.imageSize << " bytes.\n";
     }
-    if (result.outcome == ProgramOutcome::kDllFailedToLoad && libraryPath) {
-        io.err << "lumora-cli: the propellent library was looked for at " << libraryPath->string()
-               << "\n";
+    if (result.outcome == ProgramOutcome::kDllFailedToLoad && propellent.Path()) {
+        io.err << "lumora-cli: the propellent library was looked for at "
+               << propellent.Path()->string() << "\n";
     }
     io.out.flush();
     return result.Succeeded() ? kExitOk : kExitRefused;

@@ -14,6 +14,7 @@ int RunRender(std::span<const std::string> args, CommandIo& io);
 int RunBuild(std::span<const std::string> args, CommandIo& io);
 int RunPreview(std::span<const std::string> args, CommandIo& io);
 int RunImport(std::span<const std::string> args, CommandIo& io);
+int RunSimulate(std::span<const std::string> args, CommandIo& io);
 
 namespace {
 
@@ -52,12 +53,15 @@ constexpr std::array kCommands = {
         "handler call goes to stderr as one line (\"OnGo called\"); a bad script exits 2",
         RunPreview},
     Command{"import",
-            "IMAGE -o FILE.lmd [--into FILE.lmd] [--name NAME] [--dither] [--threshold N]",
+            "IMAGE -o FILE.lmd [--into FILE.lmd] [--name NAME] [--dither] [--threshold N] "
+            "[--invert | --opaque]",
             "turn a PNG, BMP or JPEG image into a 1-bit bitmap of whole 16 x 16 tiles (at most "
             "10 x 10 tiles; a larger image is scaled down keeping its proportions) and add it, "
             "selected, to a new application or to the one --into names, saved as FILE.lmd. "
             "Pixels at least as bright as N (0..255, default 128) are set, transparent ones "
-            "stay clear; --dither shades with an 8 x 8 ordered dither instead. NAME must begin "
+            "stay clear; --dither shades with an 8 x 8 ordered dither instead; --invert sets the "
+            "dark pixels instead of the bright ones; --opaque sets every opaque pixel whatever "
+            "its colour (for an icon on a transparent ground). NAME must begin "
             "with BitmapData and be unused (default: the next BitmapData number). An unreadable "
             "or empty image writes nothing and exits 1",
             RunImport},
@@ -72,6 +76,18 @@ constexpr std::array kCommands = {
             "{mode}) to load with instead; --library names the Propeller library folder; -o "
             "saves the compiled image",
             RunBuild},
+    Command{"simulate",
+            "FILE|--new (--events SCRIPT | --events-file FILE) [--half] (-o OUT.png | "
+            "--dump-tiles) [--max-ms N]",
+            "compile the application with the simulator's bridge objects in place of the VGA, "
+            "mouse and keyboard drivers and run it, handler code and user objects included, on "
+            "a simulated Propeller; the events (as preview takes them) are handed over one at "
+            "a time, each when the program waits for input again, and the screen is taken "
+            "once the script is spent and the program waits again, dumped or written as "
+            "preview does. Exit 1 on a compile error, a refused image or a program that does "
+            "not get back to waiting for input within N simulated milliseconds (default "
+            "10000). The compiler is found as build finds it",
+            RunSimulate},
 };
 
 }  // namespace

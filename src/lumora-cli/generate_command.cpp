@@ -2,14 +2,13 @@
 #include <ostream>
 #include <string>
 
-#include "codegen/build_command.h"
+#include "codegen/source_generator.h"
 #include "command.h"
 #include "command_document.h"
 #include "design_source.h"
 #include "model/document.h"
 #include "model/document_file.h"
 #include "model/text_encoding.h"
-#include "stream_output.h"
 
 namespace lumora::cli {
 
@@ -64,9 +63,7 @@ int RunGenerate(std::span<const std::string> args, CommandIo& io) {
     if (!LoadDesign(options->source, doc)) {
         return kExitRefused;
     }
-    // The Output pane's line goes to stderr so that stdout carries nothing but the source.
-    StreamOutput output(io.err);
-    const std::optional<std::u16string> source = RunBuildCommand(doc, output);
+    const std::optional<std::u16string> source = GenerateApplicationSource(doc);
     if (!source) {
         return kExitRefused;
     }
@@ -82,10 +79,13 @@ int RunGenerate(std::span<const std::string> args, CommandIo& io) {
         AppendUtf16Le(*source, bytes);
     }
     // Replaced whole, so a failed write never leaves a truncated file behind.
-    if (!ReplaceFileContents(*options->outPath, bytes)) {
-        io.err << "lumora-cli: cannot write '" << *options->outPath << "'\n";
+    const FileWrite written = ReplaceFile(*options->outPath, bytes);
+    if (!written.ok()) {
+        io.err << "lumora-cli: " << FileWriteMessage(*options->outPath, written) << "\n";
         return kExitRefused;
     }
+    // stderr, as every message: with -o, stdout stays empty.
+    io.err << *options->outPath << " successfully created.\n";
     return kExitOk;
 }
 

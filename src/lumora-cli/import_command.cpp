@@ -4,8 +4,6 @@
 #include <ostream>
 #include <string>
 
-#include <QString>
-
 #include "argument_scanner.h"
 #include "command.h"
 #include "command_document.h"
@@ -22,7 +20,7 @@ namespace {
 
 constexpr const char* kImportUsage =
     "usage: lumora-cli import IMAGE -o FILE.lmd [--into FILE.lmd] [--name NAME] [--dither] "
-    "[--threshold N]\n";
+    "[--threshold N] [--invert | --opaque]\n";
 
 struct ImportArguments {
     std::string image;
@@ -46,6 +44,8 @@ std::optional<ImportArguments> ParseImportArguments(std::span<const std::string>
                                                     std::ostream& err) {
     ImportArguments parsed;
     bool thresholdGiven = false;
+    bool dither = false;
+    bool opaque = false;
     ArgumentScanner scanner(args);
     while (const std::string* next = scanner.Next()) {
         const std::string& arg = *next;
@@ -58,6 +58,11 @@ std::optional<ImportArguments> ParseImportArguments(std::span<const std::string>
             ok = scanner.TakeValue(parsed.name);
         } else if (arg == "--dither") {
             parsed.conversion.shading = BitmapShading::Dither;
+            dither = true;
+        } else if (arg == "--invert") {
+            parsed.conversion.invert = true;
+        } else if (arg == "--opaque") {
+            opaque = true;
         } else if (arg == "--threshold") {
             std::optional<int> threshold;
             std::optional<std::string> text;
@@ -84,6 +89,14 @@ std::optional<ImportArguments> ParseImportArguments(std::span<const std::string>
         err << "lumora-cli import: IMAGE and -o FILE.lmd are required\n";
         return std::nullopt;
     }
+    if (opaque) {
+        // Brightness plays no part when opacity alone decides.
+        if (dither || thresholdGiven || parsed.conversion.invert) {
+            err << "lumora-cli import: --opaque excludes --dither, --threshold and --invert\n";
+            return std::nullopt;
+        }
+        parsed.conversion.shading = BitmapShading::Opaque;
+    }
     return parsed;
 }
 
@@ -98,7 +111,9 @@ int RunImport(std::span<const std::string> args, CommandIo& io) {
         return kExitUsage;
     }
     CommandDocument doc(io.err);
-    const ScaledImage scaled = imagefile::ReadImageForImport(QString::fromStdString(parsed->image));
+    // The name goes to the system as given: a name that is not UTF-8 must still open.
+    const ScaledImage scaled =
+        imagefile::ReadImageFileForImport(std::filesystem::path(parsed->image));
     const ImportedBitmap bitmap = ShadeImage(scaled, parsed->conversion);
     if (!bitmap.Ok()) {
         doc.ShowMessage(ImageProblemMessage(bitmap.problem, FromUtf8(parsed->image)));

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "command.h"
+#include "lumora_version.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ void PrintHelp(std::ostream& os) {
         std::string line = "  " + std::string(command.name) + " " + std::string(command.usage);
         os << line << "\n      " << command.summary << "\n";
     }
+    os << "\nlumora-cli --version prints the version.\n";
     os << "\nExit status: 0 success, 1 refused or bad input, 2 usage error.\n";
 }
 
@@ -28,6 +30,10 @@ int main(int argc, char** argv) {
     const std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
         PrintHelp(std::cout);
+        return kExitOk;
+    }
+    if (name == "--version") {
+        std::cout << "lumora-cli " << LUMORA_VERSION << "\n";
         return kExitOk;
     }
     const std::vector<std::string> args(argv + 2, argv + argc);

@@ -133,20 +133,21 @@ int RunRender(std::span<const std::string> args, CommandIo& io) {
         return kExitOk;
     }
 
-    if (options->form) {
-        const std::u16string name = FromUtf8(*options->form);
-        CLmForm* found = nullptr;
-        for (const auto& form : doc.forms) {
-            if (form->name == name) {
-                found = form.get();
-            }
+    // The saved current form is whatever the designer last showed; without --form the
+    // application's main form is what the user means.
+    const std::u16string name = options->form ? FromUtf8(*options->form) : doc.mainFormName;
+    CLmForm* found = nullptr;
+    for (const auto& form : doc.forms) {
+        if (form->name == name) {
+            found = form.get();
         }
-        if (found == nullptr) {
-            io.err << "lumora-cli render: no form named '" << *options->form << "'\n";
-            return kExitRefused;
-        }
+    }
+    if (found != nullptr) {
         doc.currentForm = found;
         doc.currentComponent = nullptr;
+    } else if (options->form) {
+        io.err << "lumora-cli render: no form named '" << *options->form << "'\n";
+        return kExitRefused;
     }
     if (doc.currentForm == nullptr) {
         io.err << "lumora-cli render: the application has no current form\n";

@@ -1,5 +1,4 @@
 #include <filesystem>
-#include <optional>
 #include <ostream>
 #include <span>
 
@@ -19,13 +18,14 @@ int RunResave(std::span<const std::string> args, CommandIo& io) {
         return kExitUsage;
     }
     CommandDocument doc(io.err);
-    const std::optional<std::string> bytes = ReadFileBytes(std::filesystem::path(args[0]));
-    if (!bytes) {
-        doc.ShowMessage(kFailedToOpenMessage);
+    const std::filesystem::path source(args[0]);
+    const FileRead read = ReadRegularFile(source, kMaxDocumentFileBytes);
+    if (!read.ok()) {
+        doc.ShowMessage(OpenFailedMessage(source, read));
         return kExitRefused;
     }
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes->data());
-    if (!LoadDocumentBytes(doc, std::span(data, bytes->size())) ||
+    const auto* data = reinterpret_cast<const unsigned char*>(read.bytes.data());
+    if (!LoadDocumentBytes(doc, std::span(data, read.bytes.size())) ||
         !doc.OnSaveDocument(std::filesystem::path(args[2]))) {
         return kExitRefused;
     }

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
+#include "lumora_version.h"
 #include "run_cli.h"
 
 namespace lumora {
@@ -12,6 +17,41 @@ TEST(Cli, HelpListsTheCommandsAndSucceeds) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_NE(result.out.find("show FILE|--new"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("Exit status"), std::string::npos);
+}
+
+TEST(Cli, VersionPrintsTheProjectVersionAlone) {
+    const auto result = RunCli({"--version"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, std::string("lumora-cli ") + LUMORA_VERSION + "\n");
+    EXPECT_TRUE(std::regex_match(LUMORA_VERSION, std::regex(R"(\d+\.\d+\.\d+)")))
+        << "a package version needs MAJOR.MINOR.PATCH: " << LUMORA_VERSION;
+    EXPECT_TRUE(result.err.empty()) << result.err;
+    EXPECT_NE(RunCli({"--help"}).out.find("--version"), std::string::npos);
+}
+
+// A command added to the tool must reach its manual page too.
+TEST(Cli, ManualPageDescribesEveryCommandOfTheHelp) {
+    const auto help = RunCli({"--help"});
+    ASSERT_EQ(help.exitCode, 0);
+    const std::string manual =
+        testing::ReadWholeFile(std::filesystem::path(LUMORA_FIXTURES_DIR) / ".." / ".." / "docs" /
+                               "man" / "lumora-cli.1.in");
+    ASSERT_FALSE(manual.empty());
+    std::istringstream lines(help.out);
+    std::string line;
+    std::vector<std::string> commands;
+    const std::regex commandLine(R"(^  ([a-z]+) .*)");
+    while (std::getline(lines, line)) {
+        std::smatch match;
+        if (std::regex_match(line, match, commandLine)) {
+            commands.push_back(match[1]);
+        }
+    }
+    ASSERT_FALSE(commands.empty()) << help.out;
+    for (const std::string& command : commands) {
+        EXPECT_NE(manual.find(".BI \"" + command + " "), std::string::npos)
+            << "docs/man/lumora-cli.1.in lacks the command " << command;
+    }
 }
 
 TEST(Cli, UsageErrorsExitWithTwo) {

@@ -75,7 +75,7 @@ TEST_F(FileCommands, BadFilesGiveTheMessageOnStderrAndExitOne) {
     std::ofstream(garbage, std::ios::binary) << "this is no application";
     struct Case {
         std::vector<std::string> args;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {{"show", garbage},
@@ -84,7 +84,9 @@ TEST_F(FileCommands, BadFilesGiveTheMessageOnStderrAndExitOne) {
          "Unexpected file format: a string of 116 characters exceeds the data left at byte 1\n"},
         {{"show", PathOf("absent.lmd")}, "Failed to open document.\n"},
         {{"resave", PathOf("absent.lmd"), "-o", PathOf("out.lmd")}, "Failed to open document.\n"},
-        {{"new", "-o", PathOf("no/such/dir/App.lmd")}, "Failed to save document.\n"},
+        {{"new", "-o", PathOf("no/such/dir/App.lmd")},
+         "Failed to save document.\ncannot write in the folder of '" +
+             PathOf("no/such/dir/App.lmd") + "': the folder does not exist.\n"},
     };
     for (const Case& c : cases) {
         const auto result = RunCli(c.args);

@@ -30,8 +30,8 @@ TEST_F(GenerateCli, NewApplicationToStandardOutputAsUtf8) {
     EXPECT_EQ(result.out.substr(0, kHeader.size()), kHeader);
     EXPECT_NE(result.out.find("PUB HandleLeftButtonUp(pOb)"), std::string::npos);
     EXPECT_EQ(result.out.substr(result.out.size() - 18), "UserCharEnd long\r\n");
-    // The Output pane's line goes to stderr, keeping stdout the source alone.
-    EXPECT_EQ(result.err, "Untitled.spin successfully created.\n");
+    // No file was written, so nothing may claim one.
+    EXPECT_EQ(result.err, "");
 
     // The same text the library generates for a new application.
     CLumoraDoc doc;
@@ -48,6 +48,7 @@ TEST_F(GenerateCli, OutputFileIsUtf16WithoutByteOrderMarkOrUtf8OnRequest) {
     const auto asBuilt = RunCli({"generate", "--new", "-o", utf16Path});
     ASSERT_EQ(asBuilt.exitCode, 0) << asBuilt.err;
     EXPECT_TRUE(asBuilt.out.empty());
+    EXPECT_EQ(asBuilt.err, utf16Path + " successfully created.\n");
     const std::string utf16 = ReadWholeFile(utf16Path);
     ASSERT_GE(utf16.size(), 2u);
     EXPECT_EQ(utf16[0], '\'');
@@ -80,7 +81,7 @@ TEST_F(GenerateCli, ReadsASavedDesign) {
     EXPECT_EQ(result.out.substr(0, 31), "'Lumora Application: Quoted\r\n'C");
     EXPECT_NE(result.out.find("     byte \"Say \",34,\"hi\",34,0\r\n"), std::string::npos);
     EXPECT_NE(result.out.find("          @Button1:\r\n               OnOk\r\n"), std::string::npos);
-    EXPECT_NE(result.err.find("Quoted.spin successfully created."), std::string::npos);
+    EXPECT_EQ(result.err.find("successfully created"), std::string::npos) << result.err;
 }
 
 TEST_F(GenerateCli, RefusesWhatItCannotDo) {
@@ -93,6 +94,7 @@ TEST_F(GenerateCli, RefusesWhatItCannotDo) {
     const auto unwritable = RunCli({"generate", "--new", "-o", target.string()});
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
+    EXPECT_EQ(unwritable.err.find("successfully created"), std::string::npos) << unwritable.err;
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 

@@ -134,6 +134,27 @@ TEST(CliImport, ThresholdDitherNameAndIntoShapeTheResult) {
                  "dither");
 }
 
+TEST(CliImport, InvertAndOpaqueDecideByDarknessOrByOpacity) {
+    const testing::ScratchDir dir;
+    struct Case {
+        const char* option;
+        std::initializer_list<Probe> probes;
+    };
+    // White ground, black square at (4, 2), grey band at x 20, transparent from x 30 on.
+    const Case cases[] = {
+        {"--invert", {{0, 0, false}, {4, 2, true}, {20, 5, true}, {30, 0, false}, {0, 20, false}}},
+        {"--opaque", {{0, 0, true}, {4, 2, true}, {20, 5, true}, {30, 0, false}, {47, 31, false}}},
+    };
+    for (const Case& c : cases) {
+        const auto out = dir / (std::string(c.option + 2) + ".lmd");
+        const auto result = RunCli({"import", Fixture("scene.png"), c.option, "-o", out.string()});
+        ASSERT_EQ(result.exitCode, 0) << c.option << ": " << result.err;
+        Opened opened(out);
+        ASSERT_EQ(opened.doc.bitmaps.size(), 2u);
+        ExpectPixels(*opened.doc.bitmaps.back(), c.probes, c.option);
+    }
+}
+
 TEST(CliImport, BmpAndJpegFilesAreReadToo) {
     const testing::ScratchDir dir;
     struct Case {
@@ -197,6 +218,9 @@ TEST(CliImport, BadImagesAndArgumentsWriteNothing) {
         {{"import", scene, "-o", out, "--threshold", "256"}, 2, "0 to 255"},
         {{"import", scene, "-o", out, "--threshold", "12x"}, 2, "0 to 255"},
         {{"import", scene, "-o", out, "--bogus"}, 2, "--bogus"},
+        {{"import", scene, "-o", out, "--opaque", "--dither"}, 2, "--opaque excludes"},
+        {{"import", scene, "-o", out, "--invert", "--opaque"}, 2, "--opaque excludes"},
+        {{"import", scene, "-o", out, "--opaque", "--threshold", "9"}, 2, "--opaque excludes"},
     };
     for (const Case& c : cases) {
         const auto result = RunCli(c.args);

@@ -120,7 +120,7 @@ TEST(CliPreview, BadScriptsExitWithTwoAndNameTheToken) {
         {{"preview", "--new", "--events", "key 0x1000", "--dump-tiles"}, "'0x1000'"},
         {{"preview", "--new", "--events-file", longScript, "--dump-tiles"}, "longer than"},
         {{"preview", "--new", "--events-file", (dir / "none.txt").string(), "--dump-tiles"},
-         "cannot read"},
+         "none.txt' does not exist"},
         {{"preview", "--new", "--dump-tiles"}, "--events"},
         {{"preview", "--new", "--events", "up"}, "--dump-tiles"},
     };

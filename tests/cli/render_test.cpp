@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "model/document.h"
+#include "model/document_serialize.h"
+#include "model/new_application.h"
+#include "model/text_encoding.h"
 #include "run_cli.h"
 
 namespace lumora {
@@ -85,6 +90,28 @@ TEST(CliRender, WritesPngsOfFormsAndBitmaps) {
         EXPECT_EQ(be32(16), 1024) << c.file;
         EXPECT_EQ(be32(20), 768) << c.file;
     }
+}
+
+TEST(CliRender, WithoutFormShowsTheMainFormNotTheFirstOne) {
+    const testing::ScratchDir dir;
+    CLumoraDoc doc;
+    ASSERT_TRUE(StartNewApplication(doc));
+    doc.AddForm();
+    ASSERT_EQ(doc.forms.size(), 2u);
+    const std::string second = ToUtf8(doc.forms[1]->name);
+    doc.mainFormName = doc.forms[1]->name;
+    doc.currentForm = doc.forms[0].get();
+    doc.currentComponent = nullptr;
+    const auto path = dir / "two.lmd";
+    std::ofstream(path, std::ios::binary) << SerializeDocument(doc);
+
+    const auto byDefault = RunCli({"render", path.string(), "--dump-tiles"});
+    const auto mainForm = RunCli({"render", path.string(), "--form", second, "--dump-tiles"});
+    const auto firstForm = RunCli({"render", path.string(), "--form", "Form1", "--dump-tiles"});
+    ASSERT_EQ(byDefault.exitCode, 0) << byDefault.err;
+    ASSERT_EQ(firstForm.exitCode, 0) << firstForm.err;
+    EXPECT_EQ(byDefault.out, mainForm.out);
+    EXPECT_NE(byDefault.out, firstForm.out);
 }
 
 TEST(CliRender, RomFontFileIsCheckedAndUsed) {

@@ -62,8 +62,23 @@ TEST(ApplicationLook, StoredValuesOutsideTheStylesFallBack) {
 TEST(FrameTexts, PromptTitleAndRecentEntries) {
     EXPECT_EQ(SaveChangesPrompt(u"Untitled"), u"Save changes to Untitled?");
     EXPECT_EQ(FrameTitle(u"Demo.lmd"), u"Demo.lmd - Lumora");
-    EXPECT_EQ(RecentFileMenuText(0, "/home/u/Demo.lmd"), u"&1 Demo.lmd");
-    EXPECT_EQ(RecentFileMenuText(9, "/x/R&D.lmd"), u"1&0 R&&D.lmd");
+    struct Case {
+        int index;
+        const char* path;
+        std::u16string shown;
+    };
+    const Case cases[] = {
+        {0, "/home/u/Demo.lmd", u"&1 Demo.lmd  (/home/u)"},
+        {1, "/home/v/Demo.lmd", u"&2 Demo.lmd  (/home/v)"},
+        {9, "/x&y/R&D.lmd", u"1&0 R&&D.lmd  (/x&&y)"},
+        {2, "/home/someone/projects/2026/customer-panels/front-door/a.lmd",
+         u"&3 a.lmd  (.../projects/2026/customer-panels/front-door)"},
+        {3, "/home/someone/an-extremely-long-single-folder-name-without-any-slash/b.lmd",
+         u"&4 b.lmd  (...ely-long-single-folder-name-without-any-slash)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RecentFileMenuText(c.index, c.path), c.shown) << c.path;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "designer/recent_files.h"
 #include "model/document.h"
+#include "model/text_encoding.h"
 #include "recording_messages.h"
 #include "test_files.h"
 
@@ -160,7 +161,10 @@ TEST_F(DocumentSessionTest, AFailedSaveKeepsTheDocumentModified) {
     Modify();
     prompts.savePath = dir / "no-such-dir" / "x.lmd";
     EXPECT_FALSE(session.SaveAs());
-    EXPECT_EQ(messages.shown, std::vector<std::u16string>{u"Failed to save document."});
+    EXPECT_EQ(messages.shown,
+              std::vector<std::u16string>{
+                  u"Failed to save document.\ncannot write in the folder of '" +
+                  FromUtf8(prompts.savePath->string()) + u"': the folder does not exist."});
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(session.Path(), std::nullopt);
     // ... and a Yes to the question that fails to save gives nothing up.
@@ -193,6 +197,17 @@ TEST_F(DocumentSessionTest, TheNewApplicationHookRunsForEachNewApplicationOnly) 
     EXPECT_EQ(seen.size(), 3u);
     ASSERT_TRUE(session.Start(std::nullopt));
     EXPECT_EQ(seen.size(), 4u);
+}
+
+// The question before overwriting a file another program changed rests on this answer.
+TEST_F(DocumentSessionTest, TellsWhenAnotherProgramChangedTheFile) {
+    EXPECT_FALSE(session.FileChangedElsewhere());  // untitled: no file yet
+    const auto path = SavedFile("Shared.lmd");
+    EXPECT_FALSE(session.FileChangedElsewhere());
+    std::ofstream(path, std::ios::binary | std::ios::app) << "appended elsewhere";
+    EXPECT_TRUE(session.FileChangedElsewhere());
+    ASSERT_TRUE(session.OpenPath(SavedFile("Other.lmd")));
+    EXPECT_FALSE(session.FileChangedElsewhere());
 }
 
 }  // namespace

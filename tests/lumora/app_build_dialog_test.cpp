@@ -14,7 +14,6 @@
 #include <mutex>
 
 #include "../toolchain/build_fakes.h"
-#include "designer/handler_code_editor.h"
 #include "frame_fixture.h"
 #include "shell/output_pane.h"
 #include "shell/ribbon_bar.h"
@@ -25,6 +24,7 @@
 #include "toolchain/spin_code_editor.h"
 #include "toolchain/stand_in_drivers.h"
 #include "toolchain/toolchain_settings_dialog.h"
+#include "view/handler_code_editor.h"
 
 namespace lumora::testing {
 namespace {
@@ -400,7 +400,7 @@ TEST_F(BuildDialogTest, TheLibrarysDriversReplaceTheStandInsInOneUndoStep) {
     for (const char* stem : {"VGA_1024x768_Tile_Driver_With_Cursor", "mouse", "numbers"}) {
         std::ofstream(library / (std::string(stem) + ".spin")) << "PUB start ' real\n";
     }
-    QSettings().setValue("Toolchain/LibraryFolder", shell::PathToQt(library));
+    QSettings().setValue("Toolchain/LibraryFolder", PathToQt(library));
     CLmAppBuildDlg* dialog = OpenBuildDialog();
     ASSERT_NE(dialog, nullptr);
     QPushButton* use = dialog->Button(toolchain::kLibraryDriversButtonId);

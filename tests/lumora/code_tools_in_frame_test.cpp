@@ -5,7 +5,6 @@
 
 #include <fstream>
 
-#include "designer/lumora_view.h"
 #include "frame_fixture.h"
 #include "shell/output_pane.h"
 #include "toolchain/code_edit.h"
@@ -13,6 +12,7 @@
 #include "toolchain/spin_code_edit_dialog.h"
 #include "toolchain/spin_code_editor.h"
 #include "toolchain/toolchain_settings_store.h"
+#include "view/lumora_view.h"
 
 namespace lumora::testing {
 namespace {
@@ -35,6 +35,7 @@ void Drive(shell::MainFrame& frame, EditorScript& script) {
     auto* editor = dynamic_cast<toolchain::SpinCodeEditor*>(&View(frame).CodeEditor());
     ASSERT_NE(editor, nullptr);
     editor->SetOpenedHook([&script](toolchain::CSpinCodeEditDlg& dialog) {
+        dialog.SetDiscardQuestion([](QWidget*) { return true; });  // Cancel means discard
         QTimer::singleShot(0, &dialog, [&dialog, &script] {
             toolchain::CLmEdit* edit = dialog.Edit();
             script.firstVisibleLine = edit->FirstVisibleLine();
@@ -143,7 +144,7 @@ TEST_F(FrameTest, NewApplicationsCarryTheLibraryDriversWhenAllFourAreThere) {
             doc().objects[static_cast<std::size_t>(i)]->code,
             u"' real driver " + std::u16string(1, static_cast<char16_t>(u'0' + i)) + u"\r\n\r\n");
     }
-    EXPECT_TRUE(frame().Output().Lines().back().contains(shell::PathToQt(library)));
+    EXPECT_TRUE(frame().Output().Lines().back().contains(PathToQt(library)));
     EXPECT_FALSE(doc().IsModified());
 }
 

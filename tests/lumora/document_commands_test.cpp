@@ -1,9 +1,11 @@
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QToolButton>
 
 #include <fstream>
 
+#include "designer/frame_texts.h"
 #include "frame_fixture.h"
 #include "objecttree/object_tree_pane.h"
 #include "objecttree/object_tree_widget.h"
@@ -103,11 +105,11 @@ TEST_F(DocumentCommandsTest, AFileThatIsNotAnApplicationShowsTheMessageAndLeaves
 TEST_F(DocumentCommandsTest, StartWithAPathOpensItAndAFailureLeavesANewApplication) {
     Modify();
     const auto path = SaveAs("Start.lmd");
-    Launch({shell::PathToQt(path)});
+    Launch({PathToQt(path)});
     EXPECT_EQ(doc().Title(), u"Start.lmd");
     EXPECT_EQ(doc().forms.size(), 2u);
 
-    Launch({shell::PathToQt(dir / "missing.lmd")});
+    Launch({PathToQt(dir / "missing.lmd")});
     EXPECT_EQ(dialogs.messages.back(), u"Failed to open document.");
     EXPECT_EQ(doc().Title(), u"Untitled");
     EXPECT_EQ(doc().forms.size(), 1u);
@@ -124,8 +126,13 @@ TEST_F(DocumentCommandsTest, RecentFilesFillTheMenuAndPersist) {
     auto* recentMenu = frame().findChild<QMenu*>("recentMenu");
     ASSERT_NE(recentMenu, nullptr);
     emit frame().findChild<QMenu*>("applicationMenu")->aboutToShow();
-    EXPECT_EQ(command(kFileMruFirst)->text(), "&1 Two.lmd");
-    EXPECT_EQ(command(kFileMruFirst + 1)->text(), "&2 One.lmd");
+    // Each entry names its folder too, and its tool tip the whole path.
+    EXPECT_EQ(command(kFileMruFirst)->text(),
+              ToQt(RecentFileMenuText(0, std::filesystem::canonical(two))));
+    EXPECT_EQ(command(kFileMruFirst + 1)->text(),
+              ToQt(RecentFileMenuText(1, std::filesystem::canonical(one))));
+    EXPECT_TRUE(command(kFileMruFirst)->text().startsWith("&1 Two.lmd  ("));
+    EXPECT_EQ(command(kFileMruFirst)->toolTip(), PathToQt(std::filesystem::canonical(two)));
     EXPECT_FALSE(command(kFileMruFirst + 2)->isVisible());
     Trigger(kFileMruFirst + 1);
     EXPECT_EQ(doc().Title(), u"One.lmd");
@@ -143,10 +150,23 @@ TEST_F(DocumentCommandsTest, ApplicationMenuHoldsTheFileCommandsInOrder) {
     auto* print = frame().findChild<QMenu*>("printMenu");
     QStringList printTexts;
     for (QAction* action : print->actions()) {
-        printTexts.append(action->text());
+        if (!action->isSeparator()) {
+            printTexts.append(action->text());
+        }
     }
     EXPECT_EQ(printTexts, (QStringList{"Preview and print the document", "&Quick Print",
                                        "Print Pre&view", "Print Set&up"}));
+
+    // The heading is shown whole.
+    print->popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(print));
+    auto* heading = print->findChild<QLabel*>("printHeading");
+    ASSERT_NE(heading, nullptr);
+    EXPECT_TRUE(heading->isVisible());
+    EXPECT_GE(heading->width(), heading->sizeHint().width());
+    EXPECT_GE(heading->contentsRect().width(),
+              heading->fontMetrics().horizontalAdvance(heading->text()));
+    print->close();
 }
 
 TEST_F(DocumentCommandsTest, ADroppedDocumentIsOpened) {
@@ -154,7 +174,7 @@ TEST_F(DocumentCommandsTest, ADroppedDocumentIsOpened) {
     const auto path = SaveAs("Dropped.lmd");
     Trigger(kFileNew);
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(shell::PathToQt(path))});
+    data.setUrls({QUrl::fromLocalFile(PathToQt(path))});
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&frame(), &enter);
     EXPECT_TRUE(enter.isAccepted());

@@ -9,11 +9,11 @@
 #include <deque>
 #include <memory>
 
+#include "app/lumora_application.h"
+#include "common/qt_text.h"
 #include "designer/command_ids.h"
 #include "shell/command_table.h"
-#include "shell/lumora_application.h"
 #include "shell/main_frame.h"
-#include "shell/qt_text.h"
 #include "shell/shell_dialogs.h"
 #include "test_files.h"
 
@@ -51,7 +51,7 @@ class FrameTest : public ::testing::Test {
   protected:
     FrameTest() {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           shell::PathToQt(dir / "settings"));
+                           PathToQt(dir / "settings"));
         QSettings().clear();
         Launch();
     }

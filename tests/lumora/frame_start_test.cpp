@@ -140,7 +140,7 @@ TEST_F(FrameTest, StartUpRebuildsTheObjectTreeOnce) {
     // A new application, then a file named on the command line, as the program starts.
     const auto saved = dir / "Saved.lmd";
     ASSERT_TRUE(doc().OnSaveDocument(saved));
-    const QStringList starts[] = {{}, {shell::PathToQt(saved)}};
+    const QStringList starts[] = {{}, {PathToQt(saved)}};
     for (const QStringList& arguments : starts) {
         app.reset();
         app = std::make_unique<shell::LumoraApplication>(dialogs);

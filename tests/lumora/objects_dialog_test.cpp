@@ -10,7 +10,6 @@
 
 #include <fstream>
 
-#include "designer/handler_code_editor.h"
 #include "model/document.h"
 #include "model/new_application.h"
 #include "model/text_encoding.h"
@@ -18,6 +17,7 @@
 #include "test_files.h"
 #include "toolchain/object_add_dialog.h"
 #include "toolchain/objects_dialog.h"
+#include "view/handler_code_editor.h"
 
 namespace lumora::testing {
 namespace {
@@ -110,6 +110,23 @@ TEST_F(ObjectsDialogTest, OpensOnTheDocumentsObjectsWithTheFirstSelected) {
     }
     Select(*dialog, "kb");
     EXPECT_EQ(Labels(*dialog), (QStringList{"Name: kb", "Required:  Yes", "Filename: Keyboard"}));
+}
+
+TEST_F(ObjectsDialogTest, AMouseClickOnAnEntryShowsItsLabels) {
+    auto dialog = Open();
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    QListWidget* list = dialog->List();
+    for (const QString name : {"num", "mouse"}) {
+        const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(found[0]).center());
+        EXPECT_EQ(list->currentItem(), found[0]);
+        EXPECT_EQ(dialog->Label(1017)->text(), "Name: " + name);
+        EXPECT_EQ(dialog->Label(1016)->text(), "Required:  Yes");
+        EXPECT_FALSE(dialog->Label(1015)->text().endsWith(": ")) << name.toStdString();
+    }
 }
 
 TEST_F(ObjectsDialogTest, AddedObjectsGoInAlphabeticallyAndMarkTheDocument) {

@@ -5,12 +5,12 @@
 #include "frame_fixture.h"
 #include "objecttree/object_tree_pane.h"
 #include "objecttree/object_tree_widget.h"
-#include "properties/add_bitmap_dialog.h"
-#include "properties/colors_dialog.h"
-#include "properties/grid_test_support.h"
-#include "properties/properties_pane.h"
 #include "properties/property_set.h"
-#include "properties/settings_dialog.h"
+#include "propertiespane/add_bitmap_dialog.h"
+#include "propertiespane/colors_dialog.h"
+#include "propertiespane/grid_test_support.h"
+#include "propertiespane/properties_pane.h"
+#include "propertiespane/settings_dialog.h"
 
 namespace lumora::testing {
 namespace {

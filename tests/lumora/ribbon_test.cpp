@@ -2,15 +2,19 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 
+#include "designer/ribbon_keys.h"
+#include "designer/text_contrast.h"
 #include "frame_fixture.h"
 #include "shell/about_box.h"
 #include "shell/key_tips.h"
 #include "shell/ribbon_bar.h"
 #include "shell/ribbon_panel.h"
+#include "shell/visual_styles.h"
 
 namespace lumora::testing {
 namespace {
@@ -56,9 +60,13 @@ TEST_F(RibbonTest, HomeTipsThenEscapeStepsBack) {
     PressAlt();
     QTest::keyClick(&frame(), Qt::Key_H);
     EXPECT_EQ(frame().Tips().Shown(), Level::Home);
-    EXPECT_EQ(TipTexts(), (QStringList{"A", "C", "V", "X"}));
+    QStringList clipboardTips = TipTexts().filter(QRegularExpression("^[ACVX]$"));
+    EXPECT_EQ(clipboardTips, (QStringList{"A", "C", "V", "X"}));
     // With the form selected there is no component to copy, and nothing of ours to paste.
     for (QLabel* label : frame().Tips().Labels()) {
+        if (!clipboardTips.contains(label->text())) {
+            continue;
+        }
         EXPECT_EQ(label->isEnabled(),
                   label->text() == QStringLiteral("X") || label->text() == QStringLiteral("A"))
             << label->text().toStdString();
@@ -74,6 +82,67 @@ TEST_F(RibbonTest, HomeTipsThenEscapeStepsBack) {
     QTest::keyClick(&frame(), Qt::Key_Backspace, Qt::AltModifier);
     QTest::keyRelease(&frame(), Qt::Key_Alt);
     EXPECT_EQ(frame().Tips().Shown(), Level::Hidden);
+}
+
+TEST_F(RibbonTest, EveryHomeCommandHasAKeyTipBesideItsElement) {
+    PressAlt();
+    QTest::keyClick(&frame(), Qt::Key_H);
+    ASSERT_EQ(frame().Tips().Shown(), Level::Home);
+    const QList<QLabel*> labels = frame().Tips().Labels();
+    for (const HomeKeyTip& tip : HomeKeyTips()) {
+        QWidget* element = frame().Ribbon().ElementFor(tip.commandId);
+        ASSERT_NE(element, nullptr) << tip.commandId;
+        const QRect area(element->mapTo(&frame(), QPoint(0, 0)), element->size());
+        int shown = 0;
+        for (QLabel* label : labels) {
+            if (label->text() == QString(QLatin1Char(tip.key))) {
+                ++shown;
+                EXPECT_TRUE(area.contains(label->geometry().center().x(), area.center().y()))
+                    << tip.key << " not beside command " << tip.commandId;
+            }
+        }
+        EXPECT_EQ(shown, 1) << tip.key;
+    }
+
+    // A letter runs its command; a digit toggles its View pane.
+    QTest::keyClick(&frame(), Qt::Key_F);
+    EXPECT_EQ(frame().Tips().Shown(), Level::Hidden);
+    EXPECT_EQ(doc().forms.size(), 2u);
+    const bool outputShown = command(kViewOutput)->isChecked();
+    PressAlt();
+    QTest::keyClick(&frame(), Qt::Key_H);
+    QTest::keyClick(&frame(), Qt::Key_5);
+    EXPECT_NE(command(kViewOutput)->isChecked(), outputShown);
+}
+
+TEST_F(RibbonTest, ArrowKeysWalkTheShownTipsAndEnterActs) {
+    PressAlt();
+    QTest::keyClick(&frame(), Qt::Key_H);
+    EXPECT_EQ(frame().Tips().Current(), nullptr);
+    QTest::keyClick(&frame(), Qt::Key_Right);
+    QWidget* paste = frame().Ribbon().ElementFor(kEditPaste);
+    EXPECT_EQ(frame().Tips().Current(), paste);
+    QTest::keyClick(&frame(), Qt::Key_Right);
+    EXPECT_EQ(frame().Tips().Current(), frame().Ribbon().ElementFor(kEditCopy));
+    QTest::keyClick(&frame(), Qt::Key_Up);
+    EXPECT_EQ(frame().Tips().Current(), frame().Ribbon().ElementFor(kEditCut));
+    QTest::keyClick(&frame(), Qt::Key_Left);
+    EXPECT_EQ(frame().Tips().Current(), paste);
+    // Walking right reaches the Application panel; Enter acts on the element reached.
+    QWidget* addForm = frame().Ribbon().ElementFor(kAddForm);
+    for (int step = 0; step < 20 && frame().Tips().Current() != addForm; ++step) {
+        QTest::keyClick(&frame(), Qt::Key_Right);
+    }
+    ASSERT_EQ(frame().Tips().Current(), addForm);
+    // The element reached is marked among the tips.
+    int marked = 0;
+    for (QLabel* label : frame().Tips().Labels()) {
+        marked += label->backgroundRole() == QPalette::Highlight ? 1 : 0;
+    }
+    EXPECT_EQ(marked, 1);
+    QTest::keyClick(&frame(), Qt::Key_Return);
+    EXPECT_EQ(frame().Tips().Shown(), Level::Hidden);
+    EXPECT_EQ(doc().forms.size(), 2u);
 }
 
 TEST_F(RibbonTest, AboutTipOpensTheAboutBox) {
@@ -181,6 +250,25 @@ TEST_F(RibbonTest, NarrowRibbonFoldsPanelsFromTheLeftAndKeepsTheirCommands) {
     for (shell::RibbonPanel* panel : panels) {
         EXPECT_FALSE(panel->IsCollapsed()) << panel->Title().toStdString();
     }
+}
+
+TEST_F(RibbonTest, PanelCaptionsAreReadableInEveryStyle) {
+    for (int look = 210; look <= 218; ++look) {
+        frame().SetApplicationLook(look);
+        const shell::VisualStyle style = shell::VisualStyleFor(look);
+        for (shell::RibbonPanel* panel : frame().Ribbon().Panels()) {
+            QLabel* caption = panel->TitleLabel();
+            const QPalette::ColorGroup group =
+                caption->isEnabled() ? QPalette::Active : QPalette::Disabled;
+            const PackedRgb text = caption->palette().color(group, QPalette::WindowText).rgb();
+            for (const QColor& ground : {style.ribbonTop, style.ribbonBottom}) {
+                EXPECT_GE(ContrastRatio(text, ground.rgb()), kReadableContrast)
+                    << look << " " << panel->Title().toStdString() << std::hex << " text " << text
+                    << " on " << ground.rgb();
+            }
+        }
+    }
+    frame().SetApplicationLook(215);
 }
 
 TEST_F(RibbonTest, WInTheFileMenuOpensThePrintSubMenu) {

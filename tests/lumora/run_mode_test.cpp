@@ -2,14 +2,14 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include "designer/lumora_view.h"
-#include "designer/run_view.h"
 #include "frame_fixture.h"
 #include "model/archive_writer.h"
 #include "model/records.h"
 #include "preview/runtime_preview.h"
 #include "screen/tile_dump.h"
 #include "shell/output_pane.h"
+#include "view/lumora_view.h"
+#include "view/run_view.h"
 
 namespace lumora {
 namespace {

@@ -16,7 +16,7 @@
 
 #include "model/new_application.h"
 #include "recording_messages.h"
-#include "shell/qt_text.h"
+#include "common/qt_text.h"
 #include "test_files.h"
 #include "toolchain/code_edit.h"
 #include "toolchain/prop_tool_file.h"
@@ -258,7 +258,7 @@ TEST_F(CodeEditTest, WithoutADesktopProgramTheFilesPlaceIsToldAndTheEditorOffere
     EXPECT_EQ(asked, std::vector<std::u16string>{NoSpinProgramQuestion(file)});
     // No: the file is left to the user, and the bar says where it is.
     EXPECT_TRUE(dialog->InfoBar()->isVisible());
-    EXPECT_TRUE(dialog->InfoBar()->text().endsWith(shell::PathToQt(file)));
+    EXPECT_TRUE(dialog->InfoBar()->text().endsWith(PathToQt(file)));
     EXPECT_TRUE(dialog->isVisible());
 
     answer = true;
@@ -337,6 +337,85 @@ TEST_F(CodeEditTest, FindIgnoresCaseAndWrapsAndGoToLineMovesTheCaret) {
     EXPECT_EQ(dialog->Edit()->textCursor().blockNumber(), 4);
 }
 
+TEST_F(CodeEditTest, TabAndShiftTabShiftSelectedLinesAsOneStepAndCtrlYRedoes) {
+    auto dialog = Open(u"PUB A\r\n  x := 1\r\n  y := 2\r\nPUB B\r\n");
+    toolchain::CLmEdit* edit = dialog->Edit();
+    QTextCursor cursor(edit->document()->findBlockByNumber(1));
+    cursor.setPosition(edit->document()->findBlockByNumber(2).position() + 3,
+                       QTextCursor::KeepAnchor);
+    edit->setTextCursor(cursor);
+
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_EQ(EditText(*dialog), "PUB A\n       x := 1\n       y := 2\nPUB B\n");
+    // The shifted lines stay selected, so a second Tab shifts them again.
+    EXPECT_EQ(edit->textCursor().selectedText(),
+              QString("       x := 1") + QChar::ParagraphSeparator + "       y := 2");
+    QTest::keyClick(edit, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(edit, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(EditText(*dialog), "PUB A\nx := 1\ny := 2\nPUB B\n");
+
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(EditText(*dialog), "PUB A\n  x := 1\n  y := 2\nPUB B\n");
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(EditText(*dialog), "PUB A\n       x := 1\n       y := 2\nPUB B\n");
+    QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(EditText(*dialog), "PUB A\n  x := 1\n  y := 2\nPUB B\n");
+
+    // Within one line Tab still types five spaces in place of the selection.
+    cursor = QTextCursor(edit->document()->findBlockByNumber(3));
+    cursor.setPosition(cursor.position() + 3, QTextCursor::KeepAnchor);
+    edit->setTextCursor(cursor);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_EQ(edit->document()->findBlockByNumber(3).text(), "      B");
+}
+
+TEST_F(CodeEditTest, FindSaysWhenNothingIsFoundAndWhenItWrapped) {
+    auto dialog = Open(u"PUB A\r\n  repeat\r\nPUB B\r\n");
+    dialog->ShowFindBar();
+    dialog->FindField()->setText("repeat");
+    EXPECT_TRUE(dialog->FindNext());
+    EXPECT_EQ(dialog->FindStatus()->text(), "");
+    EXPECT_TRUE(dialog->FindNext());
+    EXPECT_EQ(dialog->FindStatus()->text(), "Passed the end; went on from the start.");
+    EXPECT_TRUE(dialog->FindNext(true));
+    EXPECT_EQ(dialog->FindStatus()->text(), "Passed the start; went on from the end.");
+    dialog->FindField()->setText("absent");
+    QTest::keyClick(dialog->FindField(), Qt::Key_Return);
+    EXPECT_EQ(dialog->FindStatus()->text(), "Not found");
+    EXPECT_TRUE(dialog->FindStatus()->isVisible());
+}
+
+TEST_F(CodeEditTest, CancelAsksBeforeDiscardingChanges) {
+    auto dialog = Open(u"PUB A\r\n");
+    int asked = 0;
+    bool discard = false;
+    dialog->SetDiscardQuestion([&](QWidget*) {
+        ++asked;
+        return discard;
+    });
+    // Unchanged text closes without a question.
+    dialog->reject();
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(dialog->isVisible());
+
+    dialog->show();
+    dialog->Edit()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(dialog->Edit(), "x");
+    auto* cancel = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel);
+    cancel->click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(dialog->isVisible());  // kept, with the edit
+    EXPECT_EQ(EditText(*dialog), "PUB A\nx");
+    QTest::keyClick(dialog->Edit(), Qt::Key_Escape);
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(dialog->isVisible());
+    discard = true;
+    cancel->click();
+    EXPECT_EQ(asked, 3);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
 TEST_F(CodeEditTest, AFontFileIsUsedWhenItLoads) {
     const QString dejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
     auto missing = Open(u"x", {}, (dir / "none.ttf").string().c_str());
@@ -358,6 +437,7 @@ TEST_F(CodeEditTest, TheEditorSeamGivesTextBackOnlyOnOk) {
     editor.SetPropToolLauncher(&launcher);
     bool cancel = false;
     editor.SetOpenedHook([&cancel](CSpinCodeEditDlg& dialog) {
+        dialog.SetDiscardQuestion([](QWidget*) { return true; });
         QTimer::singleShot(0, &dialog, [&dialog, cancel] {
             dialog.Edit()->moveCursor(QTextCursor::End);
             QTest::keyClicks(dialog.Edit(), "beep");

@@ -15,7 +15,7 @@
 #include <mutex>
 
 #include "../toolchain/build_fakes.h"
-#include "shell/qt_text.h"
+#include "common/qt_text.h"
 #include "test_files.h"
 #include "toolchain/toolchain_settings_check.h"
 #include "toolchain/toolchain_settings_dialog.h"
@@ -29,7 +29,7 @@ using toolchain::ToolchainSettingsDialog;
 // Settings in a file of the test's own, never the user's.
 class SettingsDialogTest : public ::testing::Test {
   protected:
-    QString File() const { return shell::PathToQt(dir / "toolchain.ini"); }
+    QString File() const { return PathToQt(dir / "toolchain.ini"); }
     ToolchainSettings Stored() const {
         const QSettings settings(File(), QSettings::IniFormat);
         return toolchain::ReadToolchainSettings(settings);
@@ -146,15 +146,15 @@ TEST_F(SettingsDialogTest, PathsThatAreNotThereGetANoteUnderTheirField) {
                             dialog.ExternalLoaderEdit(), dialog.EditorFontEdit()}) {
         EXPECT_EQ(dialog.NoteFor(edit), "");
     }
-    dialog.CompilerPathEdit()->setText(shell::PathToQt(dir / "folder"));
+    dialog.CompilerPathEdit()->setText(PathToQt(dir / "folder"));
     EXPECT_TRUE(dialog.NoteFor(dialog.CompilerPathEdit()).endsWith("is a folder, not a program."));
-    dialog.LibraryFolderEdit()->setText(shell::PathToQt(dir / "missing"));
+    dialog.LibraryFolderEdit()->setText(PathToQt(dir / "missing"));
     EXPECT_TRUE(dialog.NoteFor(dialog.LibraryFolderEdit()).startsWith("There is no folder"));
-    dialog.SerialPortBox()->setCurrentText(shell::PathToQt(dir / "ttyUSB9"));
+    dialog.SerialPortBox()->setCurrentText(PathToQt(dir / "ttyUSB9"));
     EXPECT_TRUE(dialog.SerialPortNote().startsWith("There is no port"));
-    dialog.EditorFontEdit()->setText(shell::PathToQt(dir / "font.ttf"));
+    dialog.EditorFontEdit()->setText(PathToQt(dir / "font.ttf"));
     EXPECT_EQ(dialog.NoteFor(dialog.EditorFontEdit()), "");
-    dialog.EditorFontEdit()->setText(shell::PathToQt(dir / "gone.ttf"));
+    dialog.EditorFontEdit()->setText(PathToQt(dir / "gone.ttf"));
     EXPECT_TRUE(dialog.NoteFor(dialog.EditorFontEdit()).startsWith("There is no file"));
     dialog.CompilerPathEdit()->setText("");
     EXPECT_EQ(dialog.NoteFor(dialog.CompilerPathEdit()), "");
@@ -183,7 +183,7 @@ TEST_F(SettingsDialogTest, NamesTheDriverFilesAndRefusesAProgramThatIsNoSpinComp
     const std::filesystem::path spin = dir / "openspin";
     std::ofstream(spin) << "#!/bin/sh\necho 'Propeller Spin/PASM Compiler OpenSpin (c)2012-2018'\n";
     std::filesystem::permissions(spin, std::filesystem::perms::owner_all);
-    dialog.CompilerPathEdit()->setText(shell::PathToQt(spin));
+    dialog.CompilerPathEdit()->setText(PathToQt(spin));
     dialog.accept();
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 15000);
     EXPECT_EQ(dialog.NoteFor(dialog.CompilerPathEdit()), "");

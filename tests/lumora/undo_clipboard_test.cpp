@@ -4,11 +4,11 @@
 #include <QMimeData>
 
 #include "designer/component_clipboard.h"
-#include "designer/lumora_view.h"
 #include "frame_fixture.h"
 #include "model/document_serialize.h"
-#include "properties/grid_test_support.h"
-#include "properties/properties_pane.h"
+#include "propertiespane/grid_test_support.h"
+#include "propertiespane/properties_pane.h"
+#include "view/lumora_view.h"
 
 namespace lumora::testing {
 namespace {
@@ -125,7 +125,7 @@ TEST_F(UndoClipboardTest, EachComponentTypeCopiesAndPastesThroughTheClipboard) {
         const QMimeData* data = clipboard->mimeData();
         ASSERT_NE(data, nullptr);
         EXPECT_TRUE(data->hasFormat(mime));
-        EXPECT_TRUE(clipboard->text().startsWith(shell::ToQt(original.name)));
+        EXPECT_TRUE(clipboard->text().startsWith(ToQt(original.name)));
         EXPECT_TRUE(clipboard->text().contains("Object Type"));
 
         const std::string before = Bytes();
@@ -136,8 +136,8 @@ TEST_F(UndoClipboardTest, EachComponentTypeCopiesAndPastesThroughTheClipboard) {
         EXPECT_EQ(pasted.caption, original.caption);
         EXPECT_EQ(pasted.left, original.left + 1);
         EXPECT_EQ(pasted.top, original.top + 1);
-        EXPECT_EQ(Shown(grid(), "Name"), shell::ToQt(pasted.name));
-        EXPECT_EQ(UndoTip(), "Undo Paste " + shell::ToQt(pasted.name));
+        EXPECT_EQ(Shown(grid(), "Name"), ToQt(pasted.name));
+        EXPECT_EQ(UndoTip(), "Undo Paste " + ToQt(pasted.name));
         Key(Qt::Key_Z);
         EXPECT_TRUE(Bytes() == before);
     }

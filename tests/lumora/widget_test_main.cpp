@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "shell/lumora_application.h"
+#include "app/lumora_application.h"
 
 int main(int argc, char* argv[]) {
     // Widget tests never need a display; settings go to a directory each test makes.

@@ -28,14 +28,7 @@ void WriteAll(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::vector<std::string> DirectoryEntries(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using testing::DirectoryEntries;
 
 class DocumentFile : public ::testing::Test {
   protected:
@@ -87,11 +80,20 @@ TEST_F(DocumentFile, FailedSaveReportsKeepsTheTargetAndLeavesNoTemporaryFile) {
     const fs::path busy = dir / "Busy.lmd";
     fs::create_directories(busy);
     WriteAll(busy / "inside", "keep");
-    const fs::path cases[] = {dir / "missing" / "App.lmd", busy};
-    for (const fs::path& path : cases) {
+    const struct {
+        fs::path path;
+        std::string reason;
+    } cases[] = {
+        {dir / "missing" / "App.lmd", "cannot write in the folder of '" +
+                                          (dir / "missing" / "App.lmd").string() +
+                                          "': the folder does not exist."},
+        {busy, "'" + busy.string() + "' is a folder; it was left as it is."},
+    };
+    for (const auto& [path, reason] : cases) {
         messages.shown.clear();
         EXPECT_FALSE(doc.OnSaveDocument(path)) << path;
-        EXPECT_EQ(messages.shown, std::vector<std::u16string>{u"Failed to save document."});
+        EXPECT_EQ(messages.shown,
+                  std::vector<std::u16string>{u"Failed to save document.\n" + FromUtf8(reason)});
         EXPECT_TRUE(doc.IsModified());
         EXPECT_EQ(doc.Title(), u"Untitled");
     }
@@ -159,11 +161,19 @@ TEST_F(DocumentFile, OpeningABadFileLeavesANewApplication) {
 TEST_F(DocumentFile, AFileThatCannotBeReadLeavesTheDocumentAsItWas) {
     doc.AddForm();
     doc.SetTitle(u"Mine.lmd");
-    const fs::path cases[] = {dir / "absent.lmd", dir};
-    for (const fs::path& path : cases) {
+    const fs::path folder = dir;
+    const struct {
+        fs::path path;
+        std::u16string message;
+    } cases[] = {
+        {dir / "absent.lmd", u"Failed to open document."},
+        {folder, u"Failed to open document.\n'" + FromUtf8(folder.string()) +
+                     u"' is a folder, not a file."},
+    };
+    for (const auto& [path, message] : cases) {
         messages.shown.clear();
         EXPECT_FALSE(doc.OnOpenDocument(path)) << path;
-        EXPECT_EQ(messages.shown, std::vector<std::u16string>{u"Failed to open document."});
+        EXPECT_EQ(messages.shown, std::vector<std::u16string>{message});
         EXPECT_EQ(doc.Title(), u"Mine.lmd");
         EXPECT_EQ(doc.forms.size(), 2u);
         EXPECT_TRUE(doc.ready);

@@ -79,6 +79,61 @@ TEST(ImageToBitmap, ThresholdSetsPixelsAtLeastAsBrightAsIt) {
     }
 }
 
+TEST(ImageToBitmap, ADarkIconOnATransparentGroundKeepsItsShapeInvertedOrByOpacity) {
+    // 20 x 6 pixels (two tiles wide): a black 4 x 4 square and a black dot on transparent
+    // white; "#" marks the icon.
+    const std::vector<std::string> icon = {
+        "....................", ".####...............", ".####.........#.....",
+        ".####...............", ".####...............", "....................",
+    };
+    OwnedImage image{20, 6, SourcePixels::Rgba8888, {}};
+    for (const std::string& row : icon) {
+        for (char c : row) {
+            const std::uint8_t level = c == '#' ? 0 : 255;
+            const std::uint8_t alpha = c == '#' ? 255 : 0;
+            image.bytes.insert(image.bytes.end(), {level, level, level, alpha});
+        }
+    }
+    struct Case {
+        ImageConversion conversion;
+        bool iconSet;
+        const char* name;
+    };
+    const Case cases[] = {
+        {{BitmapShading::Threshold, 128, false}, false, "threshold"},
+        {{BitmapShading::Threshold, 128, true}, true, "threshold inverted"},
+        {{BitmapShading::Dither, 128, true}, true, "dither inverted"},
+        {{BitmapShading::Opaque, 128, false}, true, "opaque"},
+        {{BitmapShading::Opaque, 0, false}, true, "opaque ignores brightness"},
+    };
+    for (const Case& c : cases) {
+        const ImportedBitmap bitmap = ConvertImage(image.View(), c.conversion);
+        ASSERT_TRUE(bitmap.Ok()) << c.name;
+        ASSERT_EQ(bitmap.widthTiles, 2) << c.name;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                // Transparent ground and the padding to whole tiles stay clear.
+                const bool inIcon = y < 6 && x < 20 && icon[y][x] == '#';
+                EXPECT_EQ(bitmap.PixelSet(x, y), inIcon && c.iconSet)
+                    << c.name << " at " << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_TRUE(HasTransparentPixels(ScaleImage(image.View())));
+    EXPECT_FALSE(HasTransparentPixels(ScaleImage(Gray(4, 4, [](auto, auto) { return 0; }).View())));
+}
+
+TEST(ImageToBitmap, InvertSetsTheDarkPixelsOfAnOpaqueImage) {
+    const OwnedImage ramp = Gray(4, 1, [](auto x, auto) { return x * 80; });  // 0 80 160 240
+    const ImportedBitmap bright = ConvertImage(ramp.View(), {BitmapShading::Threshold, 128});
+    const ImportedBitmap dark = ConvertImage(ramp.View(), {BitmapShading::Threshold, 128, true});
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(bright.PixelSet(x, 0), x >= 2) << x;
+        EXPECT_EQ(dark.PixelSet(x, 0), x < 2) << x;
+    }
+    EXPECT_FALSE(dark.PixelSet(4, 0));  // padding
+}
+
 TEST(ImageToBitmap, SizeIsRoundedUpToTilesInTheStoredTileLayout) {
     const ImportedBitmap bitmap = Convert(Gray(17, 33, [](auto, auto) { return 255; }));
     ASSERT_TRUE(bitmap.Ok());

@@ -98,7 +98,7 @@ TEST(SpinNames, FilesThatAlreadyHoldSuchNamesStillOpen) {
     const std::string bytes = SerializeDocument(app.doc);
 
     CLumoraDoc reopened;
-    EXPECT_FALSE(ReadDocument(bytes, reopened).has_value());
+    EXPECT_TRUE(ReadDocument(bytes, reopened).Succeeded());
     EXPECT_EQ(reopened.forms.front()->components.front()->name, u"Text-2");
     EXPECT_EQ(reopened.forms.back()->name, u"Form1");
 }

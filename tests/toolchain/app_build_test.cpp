@@ -392,6 +392,18 @@ TEST_F(AppBuildTest, CompileOnlyKeepsTheImageAndNeverDownloads) {
     EXPECT_EQ(result.imageSize, 1234);
     EXPECT_EQ(script_.calls, (std::vector<std::string>{"Init(null)", "Settings(,,)", "Compile",
                                                        "SaveImage(app.binary)", "Finalize"}));
+    EXPECT_EQ(testing::ReadWholeFile(scratch_ / "app.binary"), "compiled image");
+
+    // A folder where the image should go is left alone, and the output says why.
+    const std::filesystem::path folder = scratch_ / "folder.binary";
+    std::filesystem::create_directory(folder);
+    options.imageOut = folder;
+    output_.events.clear();
+    EXPECT_EQ(Program(Build(), options).outcome, ProgramOutcome::kImageNotSaved);
+    EXPECT_EQ(output_.events[3], "Could not save the program image to " + folder.string() + ". '" +
+                                     folder.string() + "' is a folder; it was left as it is");
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    options.imageOut = scratch_ / "app.binary";
 
     // An image that cannot be saved fails the action, and nothing is downloaded.
     script_.calls.clear();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -92,6 +93,9 @@ class FakePropellent : public PropellentApi {
     std::optional<std::int64_t> ImageSize() override { return 1234; }
     bool SaveImage(const std::filesystem::path& path) override {
         script_.calls.push_back("SaveImage(" + path.filename().string() + ")");
+        if (script_.saveImageWorks) {
+            std::ofstream(path, std::ios::binary) << "compiled image";
+        }
         return script_.saveImageWorks;
     }
     std::vector<std::uint8_t> ImageStart(std::size_t bytes) override {

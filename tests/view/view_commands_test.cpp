@@ -7,8 +7,8 @@
 #include "model/archive_writer.h"
 #include "run_cli.h"
 #include "test_files.h"
+#include "view/view_printing.h"
 #include "view_fixture.h"
-#include "designer/view_printing.h"
 
 namespace lumora {
 namespace {

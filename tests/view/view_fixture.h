@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "designer/handler_code_editor.h"
-#include "designer/lumora_view.h"
 #include "model/document.h"
 #include "model/new_application.h"
 #include "model/records.h"
 #include "recording_messages.h"
 #include "recording_object_tree.h"
+#include "view/handler_code_editor.h"
+#include "view/lumora_view.h"
 
 namespace lumora::testing {
 

@@ -10,11 +10,11 @@
 
 #include <utility>
 
-#include "designer/lumora_view.h"
 #include "model/document.h"
 #include "model/new_application.h"
 #include "model/records.h"
 #include "model/user_messages.h"
+#include "view/lumora_view.h"
 
 namespace {
 

@@ -138,15 +138,18 @@ TEST_F(ViewTest, BitmapViewClickTogglesPixelOneTwoOfTileOne) {
     CLmBitmap& bitmap = *doc.currentBitmap;
     doc.SelectByName(bitmap.name);
     view.Perform(Refresh::Repaint | Refresh::RefillGrid);  // as a tree selection does
+    // Two tiles across fill the 1024 pixels as far as whole pixels allow: 32 per bitmap pixel.
+    const int zoom = view.BitmapZoom();
+    ASSERT_EQ(zoom, 32);
     const QImage before = Grab();
-    Click({85, 10});
+    Click({17 * zoom + 1, 2 * zoom + 1});
     EXPECT_EQ(bitmap.tiles[1].Pixel(1, 2), 1);
     EXPECT_EQ(bitmap.tiles[0], TileImage{});
     const QImage after = Grab();
-    // The 5 x 5 block of that pixel changed, and nothing else.
-    for (int y = 0; y < 160; ++y) {
-        for (int x = 0; x < 200; ++x) {
-            const bool inBlock = x >= 85 && x < 90 && y >= 10 && y < 15;
+    // The zoom x zoom block of that pixel changed, and nothing else.
+    for (int y = 0; y < 16 * zoom; y += 3) {
+        for (int x = 0; x < 32 * zoom; x += 3) {
+            const bool inBlock = x >= 17 * zoom && x < 18 * zoom && y >= 2 * zoom && y < 3 * zoom;
             EXPECT_EQ(after.pixel(x, y) != before.pixel(x, y), inBlock) << x << "," << y;
         }
     }
@@ -159,8 +162,10 @@ TEST_F(ViewTest, StatusTextFollowsThePointer) {
     EXPECT_EQ(pointerText, QStringLiteral("(-1,0)"));
     doc.SelectByName(u"BitmapData1");
     view.Perform(Refresh::Repaint);
-    MoveTo({85, 10});
-    EXPECT_EQ(pointerText, QStringLiteral("(17,2)"));
+    // Bitmap pixels are counted whatever the zoom.
+    const int zoom = view.BitmapZoom();
+    MoveTo({11 * zoom + 1, 2 * zoom + 1});
+    EXPECT_EQ(pointerText, QStringLiteral("(11,2)"));
 }
 
 TEST_F(ViewTest, RightReleaseSelectsAndShowsTheEditMenu) {

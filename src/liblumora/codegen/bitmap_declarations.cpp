@@ -93,6 +93,22 @@ std::uint32_t TilePairRow(const TileImage* upper, const TileImage* lower, int y)
     return row;
 }
 
+std::vector<std::uint32_t> BitmapDataLongs(const CLmBitmap& bitmap) {
+    std::vector<std::uint32_t> longs;
+    const std::int64_t w = bitmap.widthTiles;
+    const std::int64_t h = bitmap.heightTiles;
+    for (std::int64_t r = 0; r < h; r += 2) {
+        for (std::int64_t x = 0; x < w; ++x) {
+            const TileImage* upper = TileAt(bitmap, r * w + x);
+            const TileImage* lower = TileAt(bitmap, (r + 1) * w + x);
+            for (int y = 0; y < TileImage::kSize; ++y) {
+                longs.push_back(TilePairRow(upper, lower, y));
+            }
+        }
+    }
+    return longs;
+}
+
 void AppendBitmapDeclarations(std::u16string& out,
                               const std::vector<std::unique_ptr<CLmBitmap>>& bitmaps) {
     AppendLine(out, u"DAT   'Bitmap Data");

@@ -15,6 +15,10 @@ namespace lumora {
 // (bit 1) when its stored value is even. A missing tile contributes no bits.
 std::uint32_t TilePairRow(const TileImage* upper, const TileImage* lower, int y);
 
+// The longs of one bitmap's DAT block, in the order the generated source lists them: each
+// image (a row pair of one tile column) as sixteen pixel rows.
+std::vector<std::uint32_t> BitmapDataLongs(const CLmBitmap& bitmap);
+
 // The padding block, UserCharStart, every bitmap as runtime tile images in row-pair order, and
 // UserCharEnd. Every bitmap is written in the 1-bit pair encoding, whatever its bit depth.
 void AppendBitmapDeclarations(std::u16string& out,

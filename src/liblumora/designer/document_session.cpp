@@ -3,6 +3,7 @@
 #include "designer/frame_texts.h"
 #include "designer/recent_files.h"
 #include "model/document.h"
+#include "model/document_file.h"
 #include "model/new_application.h"
 #include "model/text_encoding.h"
 
@@ -132,6 +133,10 @@ bool DocumentSession::SaveTo(const std::filesystem::path& path) {
     path_ = path;
     recent_.Add(path);
     return true;
+}
+
+bool DocumentSession::FileChangedElsewhere() const {
+    return path_.has_value() && FileChangedSince(*path_, doc_.fileStamp);
 }
 
 std::filesystem::path WithDocumentExtension(std::filesystem::path path) {

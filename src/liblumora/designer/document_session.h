@@ -55,6 +55,9 @@ class DocumentSession {
 
     // The file the document was opened from or last saved to.
     const std::optional<std::filesystem::path>& Path() const { return path_; }
+    // Whether another program wrote, replaced or removed that file since this program last
+    // opened or saved it; ask before a Save overwrites it.
+    bool FileChangedElsewhere() const;
 
   private:
     bool Load(const std::filesystem::path& path);

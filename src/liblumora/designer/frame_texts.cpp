@@ -12,6 +12,35 @@ std::u16string FrameTitle(std::u16string_view documentTitle) {
     return std::u16string(documentTitle) + u" - Lumora";
 }
 
+namespace {
+
+// A menu entry this wide still fits beside the application menu's other column.
+constexpr std::size_t kMaxShownFolder = 48;
+
+// The nearest folders tell files apart best, so a long folder keeps its end.
+std::u16string ShortenedFolder(const std::u16string& folder) {
+    if (folder.size() <= kMaxShownFolder) {
+        return folder;
+    }
+    std::size_t start = folder.size() - (kMaxShownFolder - 3);
+    const std::size_t separator = folder.find(u'/', start);
+    if (separator != std::u16string::npos) {
+        start = separator;
+    }
+    return u"..." + folder.substr(start);
+}
+
+void AppendShownLiterally(std::u16string& text, const std::u16string& part) {
+    for (char16_t c : part) {
+        if (c == u'&') {
+            text += u'&';
+        }
+        text += c;
+    }
+}
+
+}  // namespace
+
 std::u16string RecentFileMenuText(int index, const std::filesystem::path& path) {
     const int number = index + 1;
     std::u16string text;
@@ -25,11 +54,12 @@ std::u16string RecentFileMenuText(int index, const std::filesystem::path& path) 
         text = digits.substr(0, digits.size() - 1) + u"&" + digits.substr(digits.size() - 1);
     }
     text += u' ';
-    for (char16_t c : FromUtf8(path.filename().string())) {
-        if (c == u'&') {
-            text += u'&';
-        }
-        text += c;
+    AppendShownLiterally(text, FromUtf8(path.filename().string()));
+    const std::u16string folder = FromUtf8(path.parent_path().string());
+    if (!folder.empty()) {
+        text += u"  (";
+        AppendShownLiterally(text, ShortenedFolder(folder));
+        text += u')';
     }
     return text;
 }

@@ -13,20 +13,42 @@ std::filesystem::path Normal(const std::filesystem::path& path) {
 
 }  // namespace
 
+std::filesystem::path CanonicalPath(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error) {
+        return Normal(path);
+    }
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, error);
+    return error ? Normal(absolute) : Normal(canonical);
+}
+
+std::filesystem::path FileDialogFolder(const std::optional<std::filesystem::path>& document,
+                                       const RecentFileList& recent) {
+    if (document && !document->empty()) {
+        return CanonicalPath(*document).parent_path();
+    }
+    if (!recent.Entries().empty()) {
+        return recent.Entries().front().parent_path();
+    }
+    return {};
+}
+
 void RecentFileList::Add(const std::filesystem::path& path) {
     if (path.empty()) {
         return;
     }
-    Remove(path);
-    entries_.insert(entries_.begin(), Normal(path));
+    const std::filesystem::path canonical = CanonicalPath(path);
+    std::erase(entries_, canonical);
+    entries_.insert(entries_.begin(), canonical);
     if (entries_.size() > kCapacity) {
         entries_.resize(kCapacity);
     }
 }
 
 void RecentFileList::Remove(const std::filesystem::path& path) {
-    const std::filesystem::path normal = Normal(path);
-    std::erase(entries_, normal);
+    std::erase(entries_, Normal(path));
+    std::erase(entries_, CanonicalPath(path));
 }
 
 void RecentFileList::Load(const std::vector<std::string_view>& stored) {

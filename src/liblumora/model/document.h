@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "model/checked_file.h"
 #include "model/colors.h"
 #include "model/component_type.h"
 #include "model/records.h"
@@ -79,6 +81,12 @@ class CLumoraDoc {
     bool Serialize(ArchiveReader& archive);  // false on a format error, held by the archive
     bool OnOpenDocument(const std::filesystem::path& path);
     bool OnSaveDocument(const std::filesystem::path& path);
+    // The file as the last open or save left it, to tell whether another program changed it
+    // since (FileChangedSince). The outcome of the last save tells a refusal the user could
+    // overrule (a hard-linked or write-protected file) through saveOptions.
+    std::optional<FileStamp> fileStamp;
+    FileWrite lastSave;
+    ReplaceOptions saveOptions;
 
     // Editing operations. Refusals show a message and leave the model and the modified flag
     // as they were; calls whose precondition does not hold are ignored.

@@ -1,11 +1,8 @@
 #include "model/document_file.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <fstream>
-#include <memory>
-#include <system_error>
+#include <utility>
 
+#include "model/checked_file.h"
 #include "model/document.h"
 #include "model/document_serialize.h"
 #include "model/new_application.h"
@@ -17,71 +14,35 @@ namespace lumora {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
 std::u16string TitleFor(const std::filesystem::path& path) {
     return FromUtf8(path.filename().string());
-}
-
-// Creates a file that did not exist before ("x" mode), so no other file is ever truncated.
-FileHandle CreateFreshFile(const std::filesystem::path& target, std::filesystem::path& created) {
-    constexpr int kAttempts = 100;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        std::filesystem::path candidate = target;
-        candidate += ".tmp" + std::to_string(attempt);
-        if (std::FILE* file = std::fopen(candidate.c_str(), "wbx")) {
-            created = candidate;
-            return FileHandle(file);
-        }
-    }
-    return nullptr;
 }
 
 }  // namespace
 
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, std::size_t limit) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    FileRead read = ReadRegularFilePrefix(path, limit);
+    if (!read.ok()) {
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    // Read in chunks: the size of a pipe or a device is not known in advance.
-    std::string bytes;
-    char chunk[64 * 1024];
-    while (bytes.size() <= limit && (in.read(chunk, sizeof chunk) || in.gcount() > 0)) {
-        const auto got = static_cast<std::size_t>(in.gcount());
-        bytes.append(chunk, std::min(got, limit + 1 - bytes.size()));
-    }
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return bytes;
+    return std::move(read.bytes);
 }
 
 bool ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes) {
-    std::filesystem::path temporary;
-    FileHandle file = CreateFreshFile(path, temporary);
-    if (!file) {
-        return false;
+    return ReplaceFile(path, bytes).ok();
+}
+
+std::u16string OpenFailedMessage(const std::filesystem::path& path, const FileRead& read) {
+    // A missing file keeps the plain message; a file refused for what it is says why.
+    if (read.problem == FileReadProblem::Missing) {
+        return std::u16string(kFailedToOpenMessage);
     }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
-                         std::fflush(file.get()) == 0;
-    const bool closed = std::fclose(file.release()) == 0;
-    std::error_code ec;
-    if (written && closed) {
-        std::filesystem::rename(temporary, path, ec);
-        if (!ec) {
-            return true;
-        }
-    }
-    std::filesystem::remove(temporary, ec);
-    return false;
+    return std::u16string(kFailedToOpenMessage) + u"\n" + FromUtf8(FileReadMessage(path, read)) +
+           u".";
+}
+
+bool FileChangedSince(const std::filesystem::path& path, const std::optional<FileStamp>& stamp) {
+    return StampFile(path) != stamp;
 }
 
 std::string DescribeFormatError(const FormatError& error) {
@@ -117,25 +78,30 @@ bool LoadDocumentBytes(CLumoraDoc& doc, std::span<const unsigned char> bytes) {
 }
 
 bool CLumoraDoc::OnOpenDocument(const std::filesystem::path& path) {
-    const std::optional<std::string> bytes = ReadFileBytes(path);
-    if (!bytes) {
+    const FileRead read = ReadRegularFile(path, kMaxDocumentFileBytes);
+    if (!read.ok()) {
         // Nothing was read, so the open document is still whole.
-        ShowMessage(kFailedToOpenMessage);
+        ShowMessage(OpenFailedMessage(path, read));
         return false;
     }
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes->data());
-    if (!LoadDocumentBytes(*this, std::span(data, bytes->size()))) {
+    const auto* data = reinterpret_cast<const unsigned char*>(read.bytes.data());
+    if (!LoadDocumentBytes(*this, std::span(data, read.bytes.size()))) {
+        fileStamp.reset();
         return false;
     }
+    fileStamp = StampFile(path);
     SetTitle(TitleFor(path));
     return true;
 }
 
 bool CLumoraDoc::OnSaveDocument(const std::filesystem::path& path) {
-    if (!ReplaceFileContents(path, SerializeDocument(*this))) {
-        ShowMessage(kFailedToSaveMessage);
+    lastSave = ReplaceFile(path, SerializeDocument(*this), saveOptions);
+    if (!lastSave.ok()) {
+        ShowMessage(std::u16string(kFailedToSaveMessage) + u"\n" +
+                    FromUtf8(FileWriteMessage(path, lastSave)) + u".");
         return false;
     }
+    fileStamp = StampFile(path);
     SetModifiedFlag(false);
     // The file holds the name the application had while it was written; the new title
     // applies from now on.

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/checked_file.h"
+
 namespace lumora {
 
 class CLumoraDoc;
@@ -21,15 +23,25 @@ std::string DescribeFormatError(const FormatError& error);
 // The designer's box: the usual message, then the reason on a line of its own.
 std::u16string UnexpectedFileFormatText(const FormatError& error);
 
-// The whole file, or nothing when it cannot be read. Reading stops after limit + 1 bytes, so a
-// file longer than the limit shows as longer without being read whole.
+// A design is far smaller; anything larger is refused before it is read.
+inline constexpr std::size_t kMaxDocumentFileBytes = 16u * 1024u * 1024u;
+
+// The whole regular file, or nothing when it cannot be read or is not one (a pipe, a device, a
+// folder). Reading stops after limit + 1 bytes, so a file longer than the limit shows as longer
+// without being read whole.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path,
                                          std::size_t limit = std::string::npos - 1);
 
-// Writes the bytes to a new file beside the target and renames it over the target, so the
-// previous file is either kept whole or replaced whole. False when anything fails; the
-// temporary file is then removed.
+// "Failed to open document.", with the reason where the file was refused for what it is.
+std::u16string OpenFailedMessage(const std::filesystem::path& path, const FileRead& read);
+
+// ReplaceFile with the default options; false when anything fails.
 bool ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes);
+
+// Whether the file at the path is no longer the one stamped (another program wrote, replaced
+// or removed it). A document's stamp is taken when it is opened or saved: pass
+// doc.fileStamp.
+bool FileChangedSince(const std::filesystem::path& path, const std::optional<FileStamp>& stamp);
 
 // Loads a file's bytes the way opening does: `ready` cleared while loading, the program's own
 // template text, the first form current, `ready` set and the document unmodified. On a format

@@ -56,13 +56,25 @@ std::int64_t Edge(std::int64_t cell, std::int64_t sourceSize, std::int64_t cells
     return cell * sourceSize / cells;
 }
 
-bool DecideSet(std::int64_t luminance, int threshold, BitmapShading shading, std::int64_t x,
-               std::int64_t y) {
+bool DecideBright(std::int64_t luminance, int threshold, BitmapShading shading, std::int64_t x,
+                  std::int64_t y) {
     if (shading == BitmapShading::Threshold) {
         return luminance >= threshold;
     }
     const int level = kBayer8[static_cast<std::size_t>(y % 8)][static_cast<std::size_t>(x % 8)];
     return luminance >= 4 * level + 2 + (threshold - kDefaultImportThreshold);
+}
+
+bool DecideSet(std::int16_t luminance, const ImageConversion& conversion, std::int64_t x,
+               std::int64_t y) {
+    if (luminance == ScaledImage::kGround) {
+        return false;
+    }
+    if (conversion.shading == BitmapShading::Opaque) {
+        return true;
+    }
+    return DecideBright(luminance, conversion.threshold, conversion.shading, x, y) !=
+           conversion.invert;
 }
 
 std::u16string WithName(std::u16string_view text, std::u16string_view name) {
@@ -203,6 +215,11 @@ ScaledImage ScaleImage(const SourceImage& image) {
     return result;
 }
 
+bool HasTransparentPixels(const ScaledImage& image) {
+    return std::find(image.luminance.begin(), image.luminance.end(), ScaledImage::kGround) !=
+           image.luminance.end();
+}
+
 ImportedBitmap ShadeImage(const ScaledImage& image, const ImageConversion& conversion) {
     ImportedBitmap result;
     if (conversion.threshold < 0 || conversion.threshold > kMaxImportThreshold) {
@@ -229,8 +246,7 @@ ImportedBitmap ShadeImage(const ScaledImage& image, const ImageConversion& conve
         for (std::int32_t x = 0; x < image.width; ++x) {
             const std::int16_t luminance =
                 image.luminance[static_cast<std::size_t>(y) * image.width + x];
-            if (luminance == ScaledImage::kGround ||
-                !DecideSet(luminance, conversion.threshold, conversion.shading, x, y)) {
+            if (!DecideSet(luminance, conversion, x, y)) {
                 continue;
             }
             TileImage& tile = result.tiles[static_cast<std::size_t>(

@@ -37,13 +37,18 @@ inline constexpr int kDefaultImportThreshold = 128;
 inline constexpr int kMaxImportThreshold = 255;
 
 // Threshold: a pixel at least as bright as the threshold is set. Dither: an 8 x 8 ordered
-// dither, the threshold moving its middle grey. Set pixels are the ones a pixel click turns on,
-// which the designer draws light on a dark ground in a new bitmap's colours.
-enum class BitmapShading : std::uint8_t { Threshold, Dither };
+// dither, the threshold moving its middle grey. Opaque: every mostly opaque pixel is set,
+// whatever its colour, so that a dark icon on a transparent ground keeps its shape. Set pixels
+// are the ones a pixel click turns on, which the designer draws light on a dark ground in a new
+// bitmap's colours.
+enum class BitmapShading : std::uint8_t { Threshold, Dither, Opaque };
 
 struct ImageConversion {
     BitmapShading shading = BitmapShading::Threshold;
     int threshold = kDefaultImportThreshold;  // 0..255
+    // Threshold and Dither set the dark pixels instead of the bright ones. Transparent pixels
+    // and the padding to whole tiles stay clear either way.
+    bool invert = false;
 };
 
 enum class ImageProblem : std::uint8_t {
@@ -97,6 +102,8 @@ struct ScaledImage {
 
 // Scales down by area averages, so that a dialog shades the same pixels again cheaply.
 ScaledImage ScaleImage(const SourceImage& image);
+// Whether any pixel of the scaled image counts as transparent ground.
+bool HasTransparentPixels(const ScaledImage& image);
 // Mostly transparent pixels stay clear, as the ground of a new bitmap.
 ImportedBitmap ShadeImage(const ScaledImage& image, const ImageConversion& conversion);
 ImportedBitmap ConvertImage(const SourceImage& image, const ImageConversion& conversion);

@@ -1,8 +1,8 @@
 #include "screen/rom_font.h"
 
-#include <fstream>
-#include <system_error>
 #include <vector>
+
+#include "model/checked_file.h"
 
 namespace lumora {
 
@@ -44,29 +44,21 @@ std::optional<RomFont> LoadRomFontFile(const std::filesystem::path& path, std::s
     std::string name = "'";
     name += path.string();
     name += "': ";
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        error = name + (ec ? ec.message() : "not a regular file");
+    // Opened without blocking and checked as opened, so a pipe or a device is refused at once.
+    const FileRead read = ReadRegularFile(path, kHubRomImageBytes);
+    if (read.problem == FileReadProblem::TooLarge) {
+        error = name + SizeMessage(read.statedSize);
         return std::nullopt;
     }
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        error = name + ec.message();
+    if (!read.ok()) {
+        error = FileReadMessage(path, read);
         return std::nullopt;
     }
-    if (size != kFontBytes && size != kHubRomImageBytes) {
-        error = name + SizeMessage(size);
+    if (read.bytes.size() != kFontBytes && read.bytes.size() != kHubRomImageBytes) {
+        error = name + SizeMessage(read.bytes.size());
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    // One byte more than allowed, so a file that grew since it was measured is caught.
-    std::vector<unsigned char> bytes(kHubRomImageBytes + 1);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) {
-        error = name + "cannot be read";
-        return std::nullopt;
-    }
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    const std::vector<unsigned char> bytes(read.bytes.begin(), read.bytes.end());
     auto font = RomFontFromBytes(bytes, error);
     if (!font) {
         error.insert(0, name);

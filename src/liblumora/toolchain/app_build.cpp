@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "model/checked_file.h"
 #include "model/document.h"
 #include "model/output_sink.h"
 #include "model/records.h"
@@ -113,6 +114,28 @@ void AppBuild::AcceptEditedCode(std::u16string edited, UserMessages& messages) {
     }
 }
 
+namespace {
+
+// The library writes the image into the action's own folder; from there it replaces the chosen
+// file as a save does, so a full disk never leaves a cut image in place of the previous one.
+bool SaveImageReplacing(PropellentApi& api, const ActionDirectory& directory,
+                        const std::filesystem::path& target, std::string& problem) {
+    const std::filesystem::path staged = directory.FullPath(FromUtf8(target.filename().string()));
+    if (!api.SaveImage(staged)) {
+        return false;
+    }
+    const FileRead read = ReadRegularFile(staged);
+    if (!read.ok()) {
+        problem = FileReadMessage(staged, read);
+        return false;
+    }
+    const FileWrite written = ReplaceFile(target, read.bytes);
+    problem = FileWriteMessage(target, written);
+    return written.ok();
+}
+
+}  // namespace
+
 ProgramResult AppBuild::ProgramPropellerRam(BuildSeams& seams,
                                             const ProgramOptions& options) const {
     ProgramResult result;
@@ -157,9 +180,12 @@ ProgramResult AppBuild::ProgramPropellerRam(BuildSeams& seams,
     result.error = api.CompileSource(sourcePath);
     if (!result.error) {
         ReportCompiled(output, api, result);
-        if (options.imageOut && !api.SaveImage(*options.imageOut)) {
+        std::string imageProblem;
+        if (options.imageOut &&
+            !SaveImageReplacing(api, *directory, *options.imageOut, imageProblem)) {
             output.AddOutputLine(u"Could not save the program image to " +
-                                 FromUtf8(options.imageOut->string()) + u".");
+                                 FromUtf8(options.imageOut->string()) + u"." +
+                                 (imageProblem.empty() ? u"" : u" " + FromUtf8(imageProblem)));
             result.outcome = ProgramOutcome::kImageNotSaved;
         } else if (options.download && CarriesStandInDrivers() && options.confirmStandInLoad &&
                    !options.confirmStandInLoad()) {

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "model/document_file.h"
+#include "model/checked_file.h"
 #include "model/text_encoding.h"
 
 namespace lumora {
@@ -79,30 +79,17 @@ std::u16string DecodeSpinObjectBytes(std::span<const unsigned char> bytes) {
 
 SpinFileText ReadSpinObjectFile(const std::filesystem::path& path) {
     SpinFileText result;
-    std::error_code error;
-    // Only a regular file: a FIFO or device would block or never end.
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return result;
-    }
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) {
-        return result;
-    }
-    if (size > kMaxSpinObjectFileBytes) {
+    // Only a regular file, opened without blocking: a FIFO or a device would block or never end.
+    const FileRead read = ReadRegularFile(path, kMaxSpinObjectFileBytes);
+    if (read.problem == FileReadProblem::TooLarge) {
         result.status = SpinFileStatus::TooLarge;
         return result;
     }
-    // Read with a cap too, in case the file grew since its size was taken.
-    const std::optional<std::string> bytes = ReadFileBytes(path, kMaxSpinObjectFileBytes);
-    if (!bytes) {
-        return result;
-    }
-    if (bytes->size() > kMaxSpinObjectFileBytes) {
-        result.status = SpinFileStatus::TooLarge;
+    if (!read.ok()) {
         return result;
     }
     result.code = DecodeSpinObjectBytes(
-        std::span(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()));
+        std::span(reinterpret_cast<const unsigned char*>(read.bytes.data()), read.bytes.size()));
     result.status = SpinFileStatus::Read;
     return result;
 }

@@ -7,12 +7,11 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "common/icons.h"
+#include "common/qt_text.h"
 #include "designer/command_ids.h"
 #include "designer/object_tree_items.h"
 #include "objecttree/object_tree_widget.h"
-#include "shell/icons.h"
-#include "shell/qt_text.h"
-#include "shell/shell_dialogs.h"
 
 namespace lumora::objecttree {
 
@@ -34,8 +33,7 @@ const char* IconName(TreeItemKind kind) {
 
 }  // namespace
 
-ObjectTreePane::ObjectTreePane(shell::ShellDialogs& dialogs, QWidget* parent)
-    : QWidget(parent), dialogs_(dialogs) {
+ObjectTreePane::ObjectTreePane(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
@@ -52,7 +50,7 @@ ObjectTreePane::ObjectTreePane(shell::ShellDialogs& dialogs, QWidget* parent)
         action->setEnabled(action->data().toInt() == cmd::kTreeNewFolder);
     }
     connect(PaneCommand(cmd::kTreeNewFolder), &QAction::triggered, this,
-            [this] { dialogs_.ShowNotice(QStringLiteral("New Form (one day)...")); });
+            [this] { emit noticeRequested(QStringLiteral("New Form (one day)...")); });
 
     tree_ = new ObjectTreeWidget(this);
     tree_->setObjectName(QStringLiteral("objectTree"));
@@ -83,7 +81,7 @@ ObjectTreePane::ObjectTreePane(shell::ShellDialogs& dialogs, QWidget* parent)
 }
 
 void ObjectTreePane::AddToolButton(int id, const char* icon, const QString& toolTip) {
-    QAction* action = toolBar_->addAction(shell::LumoraIcon(icon), toolTip);
+    QAction* action = toolBar_->addAction(LumoraIcon(icon), toolTip);
     action->setData(id);
     commands_.append(action);
 }
@@ -118,8 +116,8 @@ void ObjectTreePane::RebuildObjectTree(const CLumoraDoc& doc) {
     for (const ObjectTreeItem& item : ObjectTreeItems(doc)) {
         QTreeWidgetItem* row =
             item.parent < 0 ? new QTreeWidgetItem(tree_) : new QTreeWidgetItem(made[item.parent]);
-        row->setText(0, shell::ToQt(item.text));
-        row->setIcon(0, shell::LumoraIcon(IconName(item.kind)));
+        row->setText(0, ToQt(item.text));
+        row->setIcon(0, LumoraIcon(IconName(item.kind)));
         row->setData(0, Qt::UserRole, TreeImageIndex(item.kind));
         if (item.kind == TreeItemKind::Application) {
             QFont bold = row->font(0);

@@ -9,10 +9,6 @@ class QActionGroup;
 class QMenu;
 class QToolBar;
 
-namespace lumora::shell {
-class ShellDialogs;
-}
-
 namespace lumora::objecttree {
 
 class ObjectTreeWidget;
@@ -22,7 +18,7 @@ class ObjectTreeWidget;
 class ObjectTreePane : public QWidget, public ObjectTreeSink {
     Q_OBJECT
   public:
-    ObjectTreePane(shell::ShellDialogs& dialogs, QWidget* parent = nullptr);
+    explicit ObjectTreePane(QWidget* parent = nullptr);
 
     void RebuildObjectTree(const CLumoraDoc& doc) override;
 
@@ -38,12 +34,13 @@ class ObjectTreePane : public QWidget, public ObjectTreeSink {
     void selectionChanged(const QString& itemText);
     // After each rebuild, so that a rebuild too many shows.
     void rebuilt();
+    // A notice for the user; the frame shows it in its box.
+    void noticeRequested(const QString& text);
 
   private:
     void AddToolButton(int id, const char* icon, const QString& toolTip);
     void AddSortingCommand(int id, const QString& caption);
 
-    shell::ShellDialogs& dialogs_;
     QToolBar* toolBar_ = nullptr;
     ObjectTreeWidget* tree_ = nullptr;
     QMenu* sortingMenu_ = nullptr;

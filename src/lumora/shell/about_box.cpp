@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "shell/icons.h"
+#include "common/icons.h"
 
 namespace lumora::shell {
 

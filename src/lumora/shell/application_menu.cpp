@@ -1,14 +1,16 @@
 #include "shell/application_menu.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
+#include <QWidgetAction>
 
+#include "common/icons.h"
+#include "common/qt_text.h"
 #include "designer/command_ids.h"
 #include "designer/frame_texts.h"
 #include "designer/recent_files.h"
 #include "shell/command_table.h"
-#include "shell/icons.h"
-#include "shell/qt_text.h"
 
 namespace lumora::shell {
 
@@ -69,7 +71,20 @@ QMenu* BuildApplicationMenu(CommandTable& commands, const RecentFileList& recent
     auto* print = new QMenu(QStringLiteral("&Print"), menu);
     print->setObjectName(QStringLiteral("printMenu"));
     print->setIcon(LumoraIcon("file-print"));
-    print->addSection(QStringLiteral("Preview and print the document"));
+    // A label rather than a section: the menu's width then follows the whole heading, which a
+    // section's text does not widen in every style.
+    auto* heading = new QLabel(QStringLiteral("Preview and print the document"), print);
+    heading->setObjectName(QStringLiteral("printHeading"));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    heading->setContentsMargins(8, 4, 8, 4);
+    auto* headingAction = new QWidgetAction(print);
+    headingAction->setText(heading->text());
+    headingAction->setDefaultWidget(heading);
+    headingAction->setEnabled(false);
+    print->addAction(headingAction);
+    print->addSeparator();
     print->addAction(c(cmd::kFilePrintDirect));
     print->addAction(c(cmd::kFilePrintPreview));
     print->addAction(c(cmd::kFilePrintSetup));

@@ -1,9 +1,10 @@
 #include "shell/box_dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "shell/qt_text.h"
+#include "common/qt_text.h"
 
 namespace lumora::shell {
 
@@ -42,13 +43,22 @@ SaveAnswer BoxDialogs::AskSaveChanges(std::u16string_view question) {
     return answer == QMessageBox::No ? SaveAnswer::No : SaveAnswer::Cancel;
 }
 
+QString BoxDialogs::StartFolder() const {
+    return startFolder_ ? PathToQt(startFolder_()) : QString();
+}
+
 std::optional<std::filesystem::path> BoxDialogs::AskOpenPath() {
-    return ChosenPath(QFileDialog::getOpenFileName(parent_, QStringLiteral("Open"), {}, kFilter));
+    return ChosenPath(
+        QFileDialog::getOpenFileName(parent_, QStringLiteral("Open"), StartFolder(), kFilter));
 }
 
 std::optional<std::filesystem::path> BoxDialogs::AskSavePath(std::u16string_view suggested) {
+    // A bare name would start in the working directory, and Enter would save a copy there.
+    const QString folder = StartFolder();
+    const QString name = ToQt(suggested);
+    const QString start = folder.isEmpty() ? name : QDir(folder).filePath(name);
     return ChosenPath(
-        QFileDialog::getSaveFileName(parent_, QStringLiteral("Save As"), ToQt(suggested), kFilter));
+        QFileDialog::getSaveFileName(parent_, QStringLiteral("Save As"), start, kFilter));
 }
 
 }  // namespace lumora::shell

@@ -3,6 +3,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <filesystem>
+#include <functional>
+
 #include "shell/shell_dialogs.h"
 
 namespace lumora::shell {
@@ -11,6 +14,10 @@ namespace lumora::shell {
 class BoxDialogs : public ShellDialogs {
   public:
     void SetParent(QWidget* parent) { parent_ = parent; }
+    // Where Open and Save As start; empty leaves the platform's choice.
+    void SetStartFolder(std::function<std::filesystem::path()> folder) {
+        startFolder_ = std::move(folder);
+    }
 
     void ShowMessage(std::u16string_view text) override;
     void ShowNotice(const QString& text) override;
@@ -20,7 +27,10 @@ class BoxDialogs : public ShellDialogs {
     std::optional<std::filesystem::path> AskSavePath(std::u16string_view suggested) override;
 
   private:
+    QString StartFolder() const;
+
     QPointer<QWidget> parent_;
+    std::function<std::filesystem::path()> startFolder_;
 };
 
 }  // namespace lumora::shell

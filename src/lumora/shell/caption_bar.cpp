@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QToolButton>
 
-#include "shell/icons.h"
+#include "common/icons.h"
 
 namespace lumora::shell {
 

@@ -5,9 +5,9 @@
 #include <QString>
 #include <QWidget>
 
+#include "common/icons.h"
+#include "common/qt_text.h"
 #include "designer/command_catalog.h"
-#include "shell/icons.h"
-#include "shell/qt_text.h"
 
 namespace lumora::shell {
 

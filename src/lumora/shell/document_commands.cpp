@@ -1,13 +1,13 @@
 #include "shell/document_commands.h"
 
 #include "codegen/build_command.h"
+#include "common/qt_text.h"
 #include "designer/command_ids.h"
 #include "designer/document_session.h"
 #include "designer/recent_files.h"
 #include "shell/command_table.h"
 #include "shell/main_frame.h"
 #include "shell/output_pane.h"
-#include "shell/qt_text.h"
 
 namespace lumora::shell {
 

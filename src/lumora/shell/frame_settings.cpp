@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "common/qt_text.h"
 #include "designer/application_look.h"
 #include "designer/recent_files.h"
-#include "shell/qt_text.h"
 
 namespace lumora::shell {
 

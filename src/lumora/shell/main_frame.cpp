@@ -14,20 +14,22 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/icons.h"
+#include "common/qt_text.h"
 #include "designer/command_ids.h"
 #include "designer/frame_texts.h"
+#include "designer/ribbon_keys.h"
 #include "designer/tree_selection.h"
 #include "model/document.h"
 #include "objecttree/object_tree_pane.h"
 #include "shell/application_menu.h"
 #include "shell/caption_bar.h"
 #include "shell/command_table.h"
-#include "shell/icons.h"
 #include "shell/key_tips.h"
 #include "shell/output_pane.h"
-#include "shell/qt_text.h"
 #include "shell/ribbon_bar.h"
 #include "shell/ribbon_panel.h"
+#include "shell/shell_dialogs.h"
 #include "shell/visual_styles.h"
 
 namespace lumora::shell {
@@ -75,7 +77,9 @@ MainFrame::MainFrame(CLumoraDoc& doc, ShellDialogs& dialogs, const RecentFileLis
     SetCentralView(emptyView);
     setCentralWidget(middle);
 
-    objectTree_ = new objecttree::ObjectTreePane(dialogs_, this);
+    objectTree_ = new objecttree::ObjectTreePane(this);
+    connect(objectTree_, &objecttree::ObjectTreePane::noticeRequested, this,
+            [this](const QString& text) { dialogs_.ShowNotice(text); });
     output_ = new OutputPane(dialogs_, this);
     auto* propertiesPlaceholder = new QWidget(this);
     objectViewDock_ = AddPane(kObjectViewPaneId, QStringLiteral("Object View"), "pane-object-view",
@@ -158,16 +162,9 @@ void MainFrame::RegisterKeyTips() {
     QAction* about = command(cmd::kAppAbout);
     keyTips_->Add(L::TabRow, QStringLiteral("A"), ribbon_->AboutButton(),
                   [about] { about->trigger(); });
-    const struct {
-        int id;
-        const char* key;
-    } homeTips[] = {{cmd::kEditPaste, "V"},
-                    {cmd::kEditCut, "X"},
-                    {cmd::kEditCopy, "C"},
-                    {cmd::kEditSelectAll, "A"}};
-    for (const auto& tip : homeTips) {
-        QAction* action = command(tip.id);
-        keyTips_->Add(L::Home, QString::fromLatin1(tip.key), ribbon_->ElementFor(tip.id),
+    for (const HomeKeyTip& tip : HomeKeyTips()) {
+        QAction* action = command(tip.commandId);
+        keyTips_->Add(L::Home, QString(QLatin1Char(tip.key)), ribbon_->ElementFor(tip.commandId),
                       [action] { action->trigger(); });
     }
     // "D" opens the Clipboard panel when a narrow window has folded it into one button.

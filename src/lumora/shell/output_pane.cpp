@@ -9,8 +9,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "common/qt_text.h"
 #include "designer/command_ids.h"
-#include "shell/qt_text.h"
 #include "shell/shell_dialogs.h"
 #include "toolchain/compile_error_place.h"
 

@@ -1,5 +1,6 @@
 #include "shell/ribbon_bar.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
@@ -8,9 +9,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/icons.h"
 #include "designer/command_ids.h"
+#include "designer/text_contrast.h"
 #include "shell/command_table.h"
-#include "shell/icons.h"
 #include "shell/ribbon_panel.h"
 
 namespace lumora::shell {
@@ -147,6 +149,13 @@ QWidget* RibbonBar::ElementFor(int id) const {
 void RibbonBar::SetColors(const QColor& top, const QColor& bottom) {
     top_ = top;
     bottom_ = bottom;
+    // Captions read as secondary text, yet stay legible over the whole gradient.
+    const PackedRgb grounds[] = {top.rgb() & 0xFFFFFFu, bottom.rgb() & 0xFFFFFFu};
+    const QColor caption(static_cast<QRgb>(
+        MutedTextColor(QApplication::palette().color(QPalette::WindowText).rgb(), grounds)));
+    for (RibbonPanel* panel : panels_) {
+        panel->SetTitleColor(caption);
+    }
     update();
 }
 

@@ -85,7 +85,7 @@ RibbonPanel::RibbonPanel(const QString& title, QWidget* parent) : QFrame(parent)
     QFont small = title_->font();
     small.setPointSizeF(small.pointSizeF() * 0.9);
     title_->setFont(small);
-    title_->setEnabled(false);
+    title_->setObjectName(QStringLiteral("panelTitle"));
     layout->addWidget(title_);
 }
 
@@ -160,6 +160,12 @@ int RibbonPanel::WidthNeeded() {
 
 bool RibbonPanel::IsCollapsed() const {
     return !collapsed_->isHidden();
+}
+
+void RibbonPanel::SetTitleColor(const QColor& color) {
+    QPalette palette = title_->palette();
+    palette.setColor(QPalette::WindowText, color);
+    title_->setPalette(palette);
 }
 
 QString RibbonPanel::Title() const {

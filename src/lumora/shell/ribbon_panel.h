@@ -35,6 +35,8 @@ class RibbonPanel : public QFrame {
     QToolButton* CollapsedButton() const { return collapsed_; }
 
     QString Title() const;
+    QLabel* TitleLabel() const { return title_; }
+    void SetTitleColor(const QColor& color);
     // The button or check box that shows the command, or nullptr.
     QWidget* ElementFor(int id) const;
 

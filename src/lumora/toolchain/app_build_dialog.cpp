@@ -13,11 +13,11 @@
 #include <mutex>
 #include <utility>
 
-#include "designer/handler_code_editor.h"
 #include "model/output_sink.h"
 #include "model/text_encoding.h"
 #include "model/user_messages.h"
-#include "shell/qt_text.h"
+#include "common/qt_text.h"
+#include "view/handler_code_editor.h"
 
 namespace lumora::toolchain {
 
@@ -117,7 +117,7 @@ CLmAppBuildDlg::CLmAppBuildDlg(AppBuild build, AppBuildDialogSeams seams, QWidge
     actions->addWidget(addButton(kCopyCodeButtonId, QStringLiteral("Copy Code to Clipboard")));
     actions->addWidget(addButton(kViewOrEditCodeButtonId, QStringLiteral("View or Edit Code")));
     const ToolchainSettings settings = seams_.settings ? seams_.settings() : ToolchainSettings{};
-    actions->addWidget(addButton(kProgramButtonId, shell::ToQt(ProgramButtonLabel(settings))));
+    actions->addWidget(addButton(kProgramButtonId, ToQt(ProgramButtonLabel(settings))));
     actions->addWidget(
         addButton(kLibraryDriversButtonId, QStringLiteral("Use the library's drivers")));
     layout->addLayout(actions);
@@ -185,7 +185,7 @@ void CLmAppBuildDlg::ProgramPropellerRam() {
     options.window = this;
     if (seams_.settings) {
         options.settings = seams_.settings();
-        Button(kProgramButtonId)->setText(shell::ToQt(ProgramButtonLabel(options.settings)));
+        Button(kProgramButtonId)->setText(ToQt(ProgramButtonLabel(options.settings)));
     }
     pending_.reset();
     if (seams_.confirmStandInLoad) {

@@ -4,6 +4,9 @@
 #include <QPainter>
 #include <QTextBlock>
 
+#include "common/qt_text.h"
+#include "toolchain/line_indent.h"
+
 namespace lumora::toolchain {
 
 namespace {
@@ -71,12 +74,53 @@ void CLmEdit::PaintLineNumbers(QPaintEvent* event) {
 }
 
 void CLmEdit::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Tab &&
-        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !isReadOnly()) {
-        insertPlainText(QString(kTabColumns, QLatin1Char(' ')));
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (!isReadOnly()) {
+        const QTextCursor cursor = textCursor();
+        const std::u16string text = FromQt(toPlainText());
+        const auto anchor = static_cast<std::size_t>(cursor.anchor());
+        const auto position = static_cast<std::size_t>(cursor.position());
+        if (event->key() == Qt::Key_Tab && modifiers == Qt::NoModifier) {
+            if (SpansLines(text, anchor, position)) {
+                ShiftLines(false);
+            } else {
+                insertPlainText(QString(kTabColumns, QLatin1Char(' ')));
+            }
+            return;
+        }
+        if (event->key() == Qt::Key_Backtab) {
+            ShiftLines(true);
+            return;
+        }
+    }
+    // The designer redoes with Ctrl+Y; so does its code editor, on every platform.
+    if (event->key() == Qt::Key_Y && modifiers == Qt::ControlModifier) {
+        redo();
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void CLmEdit::ShiftLines(bool outdent) {
+    QTextCursor cursor = textCursor();
+    const LineBlockShift shift =
+        ShiftLineBlock(FromQt(toPlainText()), static_cast<std::size_t>(cursor.anchor()),
+                       static_cast<std::size_t>(cursor.position()), outdent, kTabColumns);
+    const QString replacement = ToQt(shift.replacement);
+    cursor.setPosition(static_cast<int>(shift.start));
+    cursor.setPosition(static_cast<int>(shift.end), QTextCursor::KeepAnchor);
+    if (cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')) ==
+        replacement) {
+        return;  // nothing to take away: no empty undo step
+    }
+    // One undo step, and the shifted lines stay selected for the next Tab.
+    cursor.beginEditBlock();
+    cursor.insertText(replacement);
+    cursor.endEditBlock();
+    cursor.setPosition(static_cast<int>(shift.start));
+    cursor.setPosition(static_cast<int>(shift.start) + static_cast<int>(replacement.size()),
+                       QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
 }
 
 void CLmEdit::resizeEvent(QResizeEvent* event) {

@@ -5,8 +5,9 @@
 
 namespace lumora::toolchain {
 
-// The code editor's text area: Tab types five spaces, line numbers run down the left margin and
-// the caret's line is marked.
+// The code editor's text area: Tab types five spaces (with lines selected it indents them;
+// Shift+Tab outdents), Ctrl+Y redoes, line numbers run down the left margin and the caret's line
+// is marked.
 class CLmEdit : public QPlainTextEdit {
     Q_OBJECT
   public:
@@ -29,6 +30,7 @@ class CLmEdit : public QPlainTextEdit {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void ShiftLines(bool outdent);
     void UpdateMargin();
     void UpdateLineNumbers(const QRect& rect, int dy);
     void MarkCurrentLine();

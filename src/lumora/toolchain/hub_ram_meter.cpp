@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "shell/qt_text.h"
+#include "common/qt_text.h"
 
 namespace lumora::toolchain {
 
@@ -36,10 +36,10 @@ void HubRamMeter::ShowFigures(const std::optional<HubRamFigures>& figures) {
     // A damaged header could claim more than the hub holds; the bar stops at full.
     bar_->setValue(
         static_cast<int>(std::clamp<std::int64_t>(figures->UsedLongs(), 0, kHubRamLongs)));
-    bar_->setFormat(shell::ToQt(HubRamMeterText(*figures)));
-    QString tip = shell::ToQt(HubRamLine(*figures));
+    bar_->setFormat(ToQt(HubRamMeterText(*figures)));
+    QString tip = ToQt(HubRamLine(*figures));
     if (const std::optional<std::u16string> warning = StackWarningLine(*figures)) {
-        tip += QLatin1Char('\n') + shell::ToQt(*warning);
+        tip += QLatin1Char('\n') + ToQt(*warning);
     }
     setToolTip(tip);
     bar_->setToolTip(tip);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "designer/handler_code_editor.h"
+#include "view/handler_code_editor.h"
 #include "toolchain/error_place.h"
 
 namespace lumora::toolchain {

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/qt_text.h"
 #include "model/user_messages.h"
-#include "shell/qt_text.h"
 
 namespace lumora::toolchain {
 
@@ -26,8 +26,8 @@ CLmObjectAddDlg::CLmObjectAddDlg(const ObjectEntry& entry, BrowseForSpinFile bro
     : QDialog(parent),
       browse_(std::move(browse)),
       messages_(messages),
-      name_(new QLineEdit(shell::ToQt(entry.name), this)),
-      file_(new QLineEdit(shell::ToQt(entry.fileName), this)),
+      name_(new QLineEdit(ToQt(entry.name), this)),
+      file_(new QLineEdit(ToQt(entry.fileName), this)),
       browseButton_(new QPushButton(QStringLiteral("Browse for Object"), this)) {
     setWindowTitle(QStringLiteral("Add/Edit Spin Object"));
     name_->setObjectName(QStringLiteral("1019"));
@@ -62,7 +62,7 @@ CLmObjectAddDlg::CLmObjectAddDlg(const ObjectEntry& entry, BrowseForSpinFile bro
 }
 
 ObjectEntry CLmObjectAddDlg::Entry() const {
-    return {shell::FromQt(name_->text()), shell::FromQt(file_->text())};
+    return {FromQt(name_->text()), FromQt(file_->text())};
 }
 
 void CLmObjectAddDlg::Browse() {
@@ -73,9 +73,9 @@ void CLmObjectAddDlg::Browse() {
     if (chosen.isEmpty()) {
         return;
     }
-    const ObjectEntry entry = AfterBrowse(Entry(), shell::FromQt(chosen));
-    name_->setText(shell::ToQt(entry.name));
-    file_->setText(shell::ToQt(entry.fileName));
+    const ObjectEntry entry = AfterBrowse(Entry(), FromQt(chosen));
+    name_->setText(ToQt(entry.name));
+    file_->setText(ToQt(entry.fileName));
 }
 
 void CLmObjectAddDlg::accept() {

@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "designer/handler_code_editor.h"
+#include "common/qt_text.h"
 #include "model/document.h"
-#include "shell/qt_text.h"
 #include "toolchain/object_add_dialog.h"
 #include "toolchain/stand_in_drivers.h"
 #include "toolchain/toolchain_paths.h"
+#include "view/handler_code_editor.h"
 
 namespace lumora::toolchain {
 
@@ -102,7 +102,7 @@ CLmObjectsDlg::CLmObjectsDlg(CLumoraDoc& doc, designer::HandlerCodeEditor& edito
     layout->addWidget(buttons);
 
     for (const auto& object : doc_.objects) {
-        list_->addItem(shell::ToQt(object->name));
+        list_->addItem(ToQt(object->name));
     }
     SelectFirst();
     ShowLibraryDriversOffer();
@@ -110,6 +110,8 @@ CLmObjectsDlg::CLmObjectsDlg(CLumoraDoc& doc, designer::HandlerCodeEditor& edito
         status_->clear();
         ShowLabels();
     });
+    // A mouse press makes the row current before it selects it.
+    connect(list_, &QListWidget::itemSelectionChanged, this, &CLmObjectsDlg::ShowLabels);
     resize(560, 400);
 }
 
@@ -155,7 +157,7 @@ CLmObject* CLmObjectsDlg::SelectedObject() const {
     if (item == nullptr || !item->isSelected()) {
         return nullptr;
     }
-    return FindObjectByName(doc_, shell::FromQt(item->text()));
+    return FindObjectByName(doc_, FromQt(item->text()));
 }
 
 CLmObject* CLmObjectsDlg::SelectedOrMessage() {
@@ -170,9 +172,9 @@ void CLmObjectsDlg::InsertSorted(const QString& name) {
     std::vector<std::u16string> entries;
     entries.reserve(static_cast<std::size_t>(list_->count()));
     for (int i = 0; i < list_->count(); ++i) {
-        entries.push_back(shell::FromQt(list_->item(i)->text()));
+        entries.push_back(FromQt(list_->item(i)->text()));
     }
-    list_->insertItem(static_cast<int>(SortedInsertPosition(entries, shell::FromQt(name))), name);
+    list_->insertItem(static_cast<int>(SortedInsertPosition(entries, FromQt(name))), name);
 }
 
 void CLmObjectsDlg::SelectFirst() {
@@ -189,9 +191,9 @@ void CLmObjectsDlg::ShowLabels() {
         return;
     }
     const ObjectLabels labels = LabelsFor(*object);
-    nameLabel_->setText(shell::ToQt(labels.name));
-    requiredLabel_->setText(shell::ToQt(labels.required));
-    fileLabel_->setText(shell::ToQt(labels.fileName));
+    nameLabel_->setText(ToQt(labels.name));
+    requiredLabel_->setText(ToQt(labels.required));
+    fileLabel_->setText(ToQt(labels.fileName));
 }
 
 void CLmObjectsDlg::AddObject() {
@@ -203,7 +205,7 @@ void CLmObjectsDlg::AddObject() {
     if (added == nullptr) {
         return;
     }
-    InsertSorted(shell::ToQt(added->name));
+    InsertSorted(ToQt(added->name));
     SelectFirst();
 }
 
@@ -219,7 +221,7 @@ void CLmObjectsDlg::RenameObject() {
     }
     delete list_->takeItem(list_->currentRow());
     lumora::RenameObject(doc_, *object, entry->name, silent_);
-    InsertSorted(shell::ToQt(object->name));
+    InsertSorted(ToQt(object->name));
     SelectFirst();
     Messages().ShowMessage(u"Object Name Changed");
 }
@@ -245,8 +247,8 @@ void CLmObjectsDlg::ReloadObject() {
         seams_.libraryFolder ? seams_.libraryFolder() : std::filesystem::path();
     const std::optional<std::filesystem::path> source = ReloadSource(*object, folder);
     if (lumora::ReloadObject(doc_, *object, folder, Messages()) && source) {
-        status_->setText(QStringLiteral("Reloaded \"%1\" from %2")
-                             .arg(shell::ToQt(object->name), shell::PathToQt(*source)));
+        status_->setText(
+            QStringLiteral("Reloaded \"%1\" from %2").arg(ToQt(object->name), PathToQt(*source)));
     } else {
         status_->clear();
     }
@@ -265,7 +267,7 @@ void CLmObjectsDlg::UseLibraryDrivers() {
         seams_.libraryFolder ? seams_.libraryFolder() : std::filesystem::path();
     if (ReplaceStandInDrivers(doc_, folder, Messages())) {
         status_->setText(
-            QStringLiteral("The drivers now come from %1").arg(shell::PathToQt(folder)));
+            QStringLiteral("The drivers now come from %1").arg(PathToQt(folder)));
     }
     ShowLibraryDriversOffer();
     ShowLabels();

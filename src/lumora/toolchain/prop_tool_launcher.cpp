@@ -3,7 +3,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "shell/qt_text.h"
+#include "common/qt_text.h"
 #include "toolchain/toolchain_paths.h"
 
 namespace lumora::toolchain {
@@ -13,7 +13,7 @@ std::filesystem::path DesktopPropToolLauncher::Directory() {
 }
 
 bool DesktopPropToolLauncher::Open(const std::filesystem::path& file) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(shell::PathToQt(file)));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(PathToQt(file)));
 }
 
 }  // namespace lumora::toolchain

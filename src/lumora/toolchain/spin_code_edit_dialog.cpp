@@ -16,9 +16,9 @@
 
 #include <algorithm>
 
+#include "common/qt_text.h"
 #include "model/text_encoding.h"
 #include "model/user_messages.h"
-#include "shell/qt_text.h"
 #include "toolchain/code_edit.h"
 #include "toolchain/editor_font.h"
 #include "toolchain/prop_tool_file.h"
@@ -35,7 +35,7 @@ constexpr int kPropToolId = 1022;
 
 // The model's lines end in CR LF; the editor holds plain line breaks.
 QString ShownText(std::u16string_view code) {
-    QString text = shell::ToQt(code);
+    QString text = ToQt(code);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
 }
@@ -43,11 +43,11 @@ QString ShownText(std::u16string_view code) {
 std::u16string ModelText(const QString& shown) {
     QString text = shown;
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return shell::FromQt(text);
+    return FromQt(text);
 }
 
 std::u16string EditorText(const QPlainTextEdit& edit) {
-    return shell::FromQt(edit.toPlainText());
+    return FromQt(edit.toPlainText());
 }
 
 }  // namespace
@@ -62,6 +62,12 @@ CSpinCodeEditDlg::CSpinCodeEditDlg(const std::u16string& code, const std::u16str
       launcher_(launcher),
       font_(std::make_unique<EditorFont>(fontFile)) {
     setWindowTitle(QStringLiteral("Spin Code Edit"));
+    askDiscard_ = [](QWidget* parent) {
+        return QMessageBox::question(parent, QStringLiteral("Spin Code Edit"),
+                                     QStringLiteral("Discard the changes to the code?"),
+                                     QMessageBox::Discard | QMessageBox::Cancel,
+                                     QMessageBox::Cancel) == QMessageBox::Discard;
+    };
 
     auto* top = new QHBoxLayout;
     auto* label = new QLabel(QStringLiteral("Function List:"), this);
@@ -107,6 +113,9 @@ CSpinCodeEditDlg::CSpinCodeEditDlg(const std::u16string& code, const std::u16str
     find->addWidget(findField_, 1);
     find->addWidget(next);
     find->addWidget(previous);
+    findStatus_ = new QLabel(findBar_);
+    findStatus_->setObjectName(QStringLiteral("findStatus"));
+    find->addWidget(findStatus_);
     findBar_->hide();
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -214,7 +223,7 @@ void CSpinCodeEditDlg::RefreshFunctionList() {
     if (!sameNames) {
         functions_->clear();
         for (const SpinMethodEntry& method : methods_) {
-            functions_->addItem(shell::ToQt(method.name));
+            functions_->addItem(ToQt(method.name));
         }
         FollowCaret();
     }
@@ -262,12 +271,12 @@ void CSpinCodeEditDlg::EditWithPropTool() {
     const std::u16string question = NoSpinProgramQuestion(*path);
     const bool stay = ask_ ? ask_(question)
                            : QMessageBox::question(this, QStringLiteral("Lumora"),
-                                                   shell::ToQt(question)) == QMessageBox::Yes;
+                                                   ToQt(question)) == QMessageBox::Yes;
     if (stay) {
         edit_->setFocus(Qt::OtherFocusReason);
     } else {
         // The user takes the written file elsewhere; the edits stay here until Cancel.
-        infoBar_->setText(QStringLiteral("The code was written to ") + shell::PathToQt(*path));
+        infoBar_->setText(QStringLiteral("The code was written to ") + PathToQt(*path));
         infoBar_->show();
     }
 }
@@ -284,6 +293,7 @@ void CSpinCodeEditDlg::ShowFindBar() {
 
 bool CSpinCodeEditDlg::FindNext(bool backward) {
     const QString wanted = findField_->text();
+    findStatus_->clear();
     if (wanted.isEmpty()) {
         return false;
     }
@@ -298,10 +308,20 @@ bool CSpinCodeEditDlg::FindNext(bool backward) {
     wrap.movePosition(backward ? QTextCursor::End : QTextCursor::Start);
     edit_->setTextCursor(wrap);
     if (edit_->find(wanted, flags)) {
+        findStatus_->setText(backward ? QStringLiteral("Passed the start; went on from the end.")
+                                      : QStringLiteral("Passed the end; went on from the start."));
         return true;
     }
     edit_->setTextCursor(keep);
+    findStatus_->setText(QStringLiteral("Not found"));
     return false;
+}
+
+void CSpinCodeEditDlg::reject() {
+    if (edit_->document()->isModified() && askDiscard_ && !askDiscard_(this)) {
+        return;
+    }
+    QDialog::reject();
 }
 
 void CSpinCodeEditDlg::GoToLine(int line) {
@@ -346,7 +366,7 @@ void CSpinCodeEditDlg::SelectPlace(const designer::CodePlace& place) {
     edit_->setTextCursor(cursor);
     edit_->centerCursor();
     edit_->setFocus(Qt::OtherFocusReason);
-    infoBar_->setText(shell::ToQt(place.note));
+    infoBar_->setText(ToQt(place.note));
     infoBar_->setVisible(!place.note.empty());
 }
 
@@ -355,7 +375,7 @@ void CSpinCodeEditDlg::ShowPlace(const designer::CodePlace& place) {
     methodShown_ = true;
     edit_->setReadOnly(place.readOnly);
     if (!place.title.empty()) {
-        setWindowTitle(QStringLiteral("Spin Code Edit - ") + shell::ToQt(place.title));
+        setWindowTitle(QStringLiteral("Spin Code Edit - ") + ToQt(place.title));
     }
     SelectPlace(place);
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "designer/handler_code_editor.h"
+#include "view/handler_code_editor.h"
 #include "toolchain/spin_method_list.h"
 
 class QComboBox;
@@ -47,6 +47,8 @@ class CSpinCodeEditDlg : public QDialog {
     QPushButton* PropToolButton() const { return propTool_; }
     QWidget* FindBar() const { return findBar_; }
     QLineEdit* FindField() const { return findField_; }
+    // "Not found", or the note that the search went on from the other end.
+    QLabel* FindStatus() const { return findStatus_; }
     const SpinHighlighter& Highlighter() const { return *highlighter_; }
     bool UsesFontFile() const;
 
@@ -66,6 +68,10 @@ class CSpinCodeEditDlg : public QDialog {
     QLabel* InfoBar() const { return infoBar_; }
     // The yes-or-no box; tests answer it.
     void SetQuestionAsker(std::function<bool(std::u16string_view)> ask) { ask_ = std::move(ask); }
+    // Asked before Cancel, Escape or closing the window throws edits away; true discards.
+    // A box by default; tests answer themselves.
+    void SetDiscardQuestion(std::function<bool(QWidget*)> ask) { askDiscard_ = std::move(ask); }
+    void reject() override;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -96,6 +102,8 @@ class CSpinCodeEditDlg : public QDialog {
     std::vector<designer::CodePlace> errorPlaces_;
     std::function<bool(std::u16string_view)> ask_;
     QLineEdit* findField_ = nullptr;
+    QLabel* findStatus_ = nullptr;
+    std::function<bool(QWidget*)> askDiscard_;
     std::vector<SpinMethodEntry> methods_;
 };
 

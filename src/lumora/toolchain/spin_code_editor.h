@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "designer/handler_code_editor.h"
+#include "view/handler_code_editor.h"
 
 namespace lumora {
 class UserMessages;

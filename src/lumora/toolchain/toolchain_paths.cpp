@@ -3,7 +3,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-#include "shell/qt_text.h"
+#include "common/qt_text.h"
 #include "toolchain/toolchain_settings_store.h"
 
 namespace lumora::toolchain {
@@ -21,7 +21,7 @@ std::filesystem::path PrivateHandOffDirectory() {
     if (base.isEmpty()) {
         return {};
     }
-    return shell::PathFromQt(base) / "prop-tool";
+    return PathFromQt(base) / "prop-tool";
 }
 
 }  // namespace lumora::toolchain

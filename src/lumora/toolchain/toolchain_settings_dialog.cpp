@@ -15,7 +15,7 @@
 
 #include <cstdlib>
 
-#include "shell/qt_text.h"
+#include "common/qt_text.h"
 #include "toolchain/stand_in_drivers.h"
 #include "toolchain/toolchain_settings_check.h"
 #include "toolchain/toolchain_settings_store.h"
@@ -80,7 +80,7 @@ ToolchainSettingsDialog::ToolchainSettingsDialog(QSettings& settings,
                                     return QFileDialog::getExistingDirectory(
                                         this, QStringLiteral("Propeller Library Folder"), current);
                                 });
-    libraryHelp_ = new QLabel(shell::ToQt(LibraryDriversHelp()), this);
+    libraryHelp_ = new QLabel(ToQt(LibraryDriversHelp()), this);
     libraryHelp_->setWordWrap(true);
     libraryHelp_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     form->addRow(QString(), libraryHelp_);
