@@ -19,7 +19,7 @@ HubRamMeter::HubRamMeter(QWidget* parent) : QWidget(parent) {
     bar_ = new QProgressBar(this);
     bar_->setRange(0, static_cast<int>(kHubRamLongs));
     bar_->setTextVisible(true);
-    bar_->setFixedWidth(120);
+    bar_->setFixedWidth(84);
     layout->addWidget(caption);
     layout->addWidget(bar_);
     layout->addStretch(1);
