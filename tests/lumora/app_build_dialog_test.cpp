@@ -376,6 +376,9 @@ TEST_F(BuildDialogTest, TheProgramButtonNamesWhereTheProgramGoes) {
 TEST_F(BuildDialogTest, TheBuildPanelMetersTheLastCompilesHubRam) {
     auto* meter = frame().findChild<toolchain::HubRamMeter*>();
     ASSERT_NE(meter, nullptr);
+    // Shown while the ribbon has room for captions; a narrower one keeps the commands.
+    frame().resize(1600, 900);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(meter->isVisible());
     EXPECT_EQ(meter->Text(), "not built");
     // The header OpenSpin wrote for a new application: 1143 + 1621 longs used.
