@@ -2,15 +2,20 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <QElapsedTimer>
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
 
 #include "../toolchain/build_fakes.h"
@@ -18,6 +23,10 @@
 #include "shell/output_pane.h"
 #include "shell/ribbon_bar.h"
 #include "toolchain/app_build_dialog.h"
+#include "toolchain/code_edit.h"
+#include "toolchain/hub_ram_meter.h"
+#include "toolchain/spin_code_edit_dialog.h"
+#include "toolchain/spin_code_editor.h"
 #include "toolchain/stand_in_drivers.h"
 #include "toolchain/toolchain_settings_dialog.h"
 #include "view/handler_code_editor.h"
@@ -73,6 +82,8 @@ class BuildDialogTest : public FrameTest {
     BuildDialogTest() {
         frame().SetPropellentLoader(std::make_shared<FakeLoader>(script));
         frame().SetBuildCodeEditor(&editor);
+        // A new application carries stand-in drivers; the load is asked about once.
+        dialogs.yesNoAnswer = true;
     }
     ~BuildDialogTest() override { app.reset(); }  // before the script and editor go
 
@@ -89,6 +100,14 @@ class BuildDialogTest : public FrameTest {
         ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
     }
     QStringList Output() { return frame().Output().Lines(); }
+    long Downloads() const {
+        return std::count(script.calls.begin(), script.calls.end(), "Download");
+    }
+    void CloseDialog(CLmAppBuildDlg* dialog) {
+        QPointer<CLmAppBuildDlg> open(dialog);
+        dialog->accept();
+        QTRY_VERIFY(open.isNull());
+    }
 
     FakePropellentScript script;
     ScriptedCodeEditor editor;
@@ -356,6 +375,220 @@ TEST_F(BuildDialogTest, ToolchainSettingsSitsInTheBuildPanelAndOpensItsDialog) {
     QPointer<QDialog> open(dialog);
     dialog->reject();
     QTRY_VERIFY(open.isNull());
+}
+
+TEST_F(BuildDialogTest, StandInDriversAreLoadedOnlyAfterAYesThatHoldsForTheSession) {
+    const QString warning = QString::fromStdU16String(std::u16string(kStandInDriversWarning));
+    dialogs.yesNoAnswer = false;
+    CLmAppBuildDlg* dialog = OpenBuildDialog();
+    ASSERT_NE(dialog, nullptr);
+    Program(dialog);
+    EXPECT_EQ(dialogs.questions, std::vector<std::u16string>{std::u16string(kStandInLoadQuestion)});
+    EXPECT_EQ(Downloads(), 0);
+    EXPECT_TRUE(Output().contains(warning));
+    EXPECT_EQ(Output().last(), "Not loaded: the program carries stand-in drivers.");
+    EXPECT_EQ(dialog->LastResult().outcome, ProgramOutcome::kLoadDeclined);
+
+    // A No is not remembered: the next load asks again.
+    Program(dialog);
+    EXPECT_EQ(dialogs.questions.size(), 2u);
+    EXPECT_EQ(Downloads(), 0);
+
+    dialogs.yesNoAnswer = true;
+    Program(dialog);
+    EXPECT_EQ(dialogs.questions.size(), 3u);
+    EXPECT_EQ(Downloads(), 1);
+    EXPECT_EQ(Output().last(), "Download to Propeller RAM complete.");
+
+    // The Yes holds for the rest of the session, in a new dialog too.
+    CloseDialog(dialog);
+    dialog = OpenBuildDialog();
+    ASSERT_NE(dialog, nullptr);
+    Program(dialog);
+    EXPECT_EQ(dialogs.questions.size(), 3u);
+    EXPECT_EQ(Downloads(), 2);
+}
+
+TEST_F(BuildDialogTest, TheProgramButtonNamesWhereTheProgramGoes) {
+    const std::pair<bool, const char*> cases[] = {{false, "Program Propeller RAM"},
+                                                  {true, "Program Propeller EEPROM"}};
+    for (const auto& [eeprom, label] : cases) {
+        QSettings().setValue("Toolchain/LoadToEeprom", eeprom);
+        CLmAppBuildDlg* dialog = OpenBuildDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->Button(toolchain::kProgramButtonId)->text(), label);
+        // Changed while the dialog is open: the next Program reads it again.
+        QSettings().setValue("Toolchain/LoadToEeprom", !eeprom);
+        Program(dialog);
+        EXPECT_EQ(dialog->Button(toolchain::kProgramButtonId)->text(),
+                  cases[eeprom ? 0 : 1].second);
+        CloseDialog(dialog);
+    }
+}
+
+TEST_F(BuildDialogTest, TheBuildPanelMetersTheLastCompilesHubRam) {
+    auto* meter = frame().findChild<toolchain::HubRamMeter*>();
+    ASSERT_NE(meter, nullptr);
+    // Shown while the ribbon has room for captions; a narrower one keeps the commands.
+    frame().resize(1600, 900);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(meter->isVisible());
+    EXPECT_EQ(meter->Text(), "not built");
+    // The header OpenSpin wrote for a new application: 1143 + 1621 longs used.
+    script.image = {0x00, 0xB4, 0xC4, 0x04, 0x6F, 0x00, 0x10, 0x00,
+                    0xDC, 0x11, 0x38, 0x2B, 0x18, 0x00, 0x3C, 0x2B};
+    CLmAppBuildDlg* dialog = OpenBuildDialog();
+    ASSERT_NE(dialog, nullptr);
+    Program(dialog);
+    EXPECT_EQ(meter->Text(), "10.8 KB / 32 KB");
+    EXPECT_EQ(meter->Bar()->value(), 1143 + 1621);
+    EXPECT_EQ(meter->toolTip(),
+              "Program: 1143 longs  Variables: 1621 longs  Free for stack: 5428 longs");
+    // A failed compile leaves the last figures standing.
+    script.compileError = CompileError{"<source>", 0, 3, "Expected a block designator"};
+    Program(dialog);
+    EXPECT_EQ(meter->Text(), "10.8 KB / 32 KB");
+}
+
+TEST_F(BuildDialogTest, TheLibrarysDriversReplaceTheStandInsInOneUndoStep) {
+    const std::filesystem::path library = dir / "library";
+    std::filesystem::create_directories(library);
+    for (const char* stem : {"VGA_1024x768_Tile_Driver_With_Cursor", "mouse", "numbers"}) {
+        std::ofstream(library / (std::string(stem) + ".spin")) << "PUB start ' real\n";
+    }
+    QSettings().setValue("Toolchain/LibraryFolder", PathToQt(library));
+    CLmAppBuildDlg* dialog = OpenBuildDialog();
+    ASSERT_NE(dialog, nullptr);
+    QPushButton* use = dialog->Button(toolchain::kLibraryDriversButtonId);
+    EXPECT_TRUE(use->isHidden());  // the keyboard driver is missing
+    CloseDialog(dialog);
+
+    std::ofstream(library / "Keyboard.spin") << "PUB start ' real\n";
+    dialog = OpenBuildDialog();
+    ASSERT_NE(dialog, nullptr);
+    use = dialog->Button(toolchain::kLibraryDriversButtonId);
+    EXPECT_FALSE(use->isHidden());
+    EXPECT_TRUE(dialog->Build().CarriesStandInDrivers());
+    QTest::mouseClick(use, Qt::LeftButton);
+    EXPECT_TRUE(use->isHidden());
+    EXPECT_FALSE(dialog->Build().CarriesStandInDrivers());
+    EXPECT_FALSE(CarriesStandInDrivers(doc().objects));
+    // The program built now no longer asks about stand-ins.
+    Program(dialog);
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_FALSE(
+        Output().contains(QString::fromStdU16String(std::u16string(kStandInDriversWarning))));
+    CloseDialog(dialog);
+
+    QTRY_VERIFY(command(kEditUndo)->isEnabled());
+    Trigger(kEditUndo);
+    EXPECT_TRUE(CarriesStandInDrivers(doc().objects));
+}
+
+// The press, release, double-click and release a mouse sends, straight to the list.
+void DoubleClick(QListWidget* list, QPoint at) {
+    const QPointF local(at);
+    const QPointF global(list->viewport()->mapToGlobal(at));
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+        QMouseEvent event(type, local, global, Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &event);
+    }
+}
+
+// The record's start and length count CR LF as one character, as the compiler does.
+CompileError ErrorAt(const std::u16string& source, std::u16string_view text, const char* message) {
+    const std::size_t at = source.find(text);
+    EXPECT_NE(at, std::u16string::npos);
+    std::int32_t start = 0;
+    // The compiler never sees a byte-order mark.
+    for (std::size_t i = source.starts_with(u'\uFEFF') ? 1 : 0; i < at; ++i) {
+        start += source.compare(i, 2, u"\r\n") == 0 ? 0 : 1;
+    }
+    return {"<source>", start, static_cast<std::int32_t>(text.size()), message};
+}
+
+TEST_F(BuildDialogTest, DoubleClickingTheErrorLineOpensTheCodeWithTheOffendingTextSelected) {
+    toolchain::SpinCodeEditor spinEditor([this] { return &dialogs; });
+    frame().SetBuildCodeEditor(&spinEditor);
+    doc().customCode += u"PUB Broken\r\n  lcd.bogus(1)\r\n";
+    struct Shown {
+        QString selected;
+        bool readOnly = false;
+        QString title;
+        QString note;
+    } shown;
+    std::function<bool(toolchain::CSpinCodeEditDlg&)> answer;  // true: OK
+    spinEditor.SetOpenedHook([&](toolchain::CSpinCodeEditDlg& editorDialog) {
+        shown = {editorDialog.Edit()->textCursor().selectedText(),
+                 editorDialog.Edit()->isReadOnly(), editorDialog.windowTitle(),
+                 editorDialog.InfoBar()->text()};
+        const bool accept = answer && answer(editorDialog);
+        QTimer::singleShot(0, &editorDialog, [&editorDialog, accept] {
+            accept ? editorDialog.accept() : editorDialog.reject();
+        });
+    });
+    // The Build dialog is modal: the Output pane takes the double-click once it is closed.
+    std::u16string source;
+    const auto buildWith = [&](std::u16string_view offending) {
+        CLmAppBuildDlg* dialog = OpenBuildDialog();
+        ASSERT_NE(dialog, nullptr);
+        source = dialog->Build().CodeText();
+        script.compileError = ErrorAt(source, offending, "Expected a thing");
+        Program(dialog);
+        CloseDialog(dialog);
+    };
+    QListWidget* list = frame().Output().List();
+    const auto doubleClickError = [&] {
+        const QList<QListWidgetItem*> found =
+            list->findItems(QStringLiteral("Untitled.spin("), Qt::MatchStartsWith);
+        ASSERT_FALSE(found.isEmpty());
+        ASSERT_NE(frame().Output().ErrorAt(list->row(found.last())), nullptr);
+        list->scrollToItem(found.last());
+        DoubleClick(list, list->visualItemRect(found.last()).center());
+    };
+
+    const struct {
+        const char* name;
+        std::u16string_view offending;
+        const char* selected;
+        bool readOnly;
+        const char* title;
+        const char* noteEnd;
+    } cases[] = {
+        {"custom code", u"bogus", "bogus", false, "Handler Code", "In the custom code, line "},
+        {"generated text", u"Form1", "Form1", true, "Untitled.spin (generated, read only)",
+         "In generated text, from the Name of form Form1."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown = {};
+        buildWith(c.offending);
+        doubleClickError();
+        EXPECT_EQ(shown.selected, c.selected);
+        EXPECT_EQ(shown.readOnly, c.readOnly);
+        EXPECT_TRUE(shown.title.endsWith(c.title)) << shown.title.toStdString();
+        EXPECT_TRUE(shown.note.startsWith("Untitled.spin(")) << shown.note.toStdString();
+        EXPECT_TRUE(shown.note.contains(c.noteEnd)) << shown.note.toStdString();
+    }
+    // Other lines open nothing.
+    shown = {};
+    DoubleClick(list, list->visualItemRect(list->item(0)).center());
+    EXPECT_TRUE(shown.title.isEmpty());
+
+    // An edit at a custom-code error is kept on OK, as one Undo step.
+    buildWith(u"bogus");
+    answer = [](toolchain::CSpinCodeEditDlg& editorDialog) {
+        editorDialog.Edit()->insertPlainText("fixed");
+        return true;
+    };
+    doubleClickError();
+    EXPECT_NE(doc().customCode.find(u"lcd.fixed(1)"), std::u16string::npos);
+    QTRY_VERIFY(command(kEditUndo)->isEnabled());
+    Trigger(kEditUndo);
+    EXPECT_NE(doc().customCode.find(u"lcd.bogus(1)"), std::u16string::npos);
 }
 
 }  // namespace

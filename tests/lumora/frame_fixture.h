@@ -24,6 +24,10 @@ class ScriptedDialogs : public shell::ShellDialogs {
   public:
     void ShowMessage(std::u16string_view text) override { messages.emplace_back(text); }
     void ShowNotice(const QString& text) override { notices.append(text); }
+    bool AskYesNo(std::u16string_view question) override {
+        questions.emplace_back(question);
+        return yesNoAnswer;
+    }
     SaveAnswer AskSaveChanges(std::u16string_view question) override {
         questions.emplace_back(question);
         return saveAnswer;
@@ -41,6 +45,7 @@ class ScriptedDialogs : public shell::ShellDialogs {
     QStringList notices;
     std::vector<std::u16string> questions;
     SaveAnswer saveAnswer = SaveAnswer::Cancel;
+    bool yesNoAnswer = false;
     std::optional<std::filesystem::path> openPath;
     std::optional<std::filesystem::path> savePath;
     std::vector<std::u16string> recoveryQuestions;

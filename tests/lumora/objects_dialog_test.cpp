@@ -12,6 +12,7 @@
 
 #include "model/document.h"
 #include "model/new_application.h"
+#include "model/text_encoding.h"
 #include "recording_messages.h"
 #include "test_files.h"
 #include "toolchain/object_add_dialog.h"
@@ -263,6 +264,36 @@ TEST_F(ObjectsDialogTest, ReloadReadsAChangedFileAndTakesRealDriversFromTheLibra
     EXPECT_EQ(doc.objects[3]->code, u"PUB start(d, c)\r\n\r\n");
     EXPECT_EQ(Labels(*dialog)[0], "Name: kb");
     EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(ObjectsDialogTest, LibraryDriversAreOfferedOnlyWhileTheyCanReplaceTheStandIns) {
+    library = dir / "library";
+    std::filesystem::create_directory(library);
+    const char* const stems[] = {"VGA_1024x768_Tile_Driver_With_Cursor", "mouse", "numbers"};
+    for (const char* stem : stems) {
+        WriteFile(library / (std::string(stem) + ".spin"), "PUB start ' real\n");
+    }
+    QPushButton* use = nullptr;
+    {
+        // One of the four is missing: nothing to offer.
+        auto dialog = Open();
+        use = dialog->Button(1019);
+        ASSERT_NE(use, nullptr);
+        EXPECT_EQ(use->text(), "Use the library's drivers");
+        EXPECT_TRUE(use->isHidden());
+    }
+    WriteFile(library / "Keyboard.spin", "PUB start ' real\n");
+    auto dialog = Open();
+    use = dialog->Button(1019);
+    EXPECT_FALSE(use->isHidden());
+    use->click();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(doc.IsModified());
+    for (const auto& object : doc.objects) {
+        EXPECT_EQ(object->code, u"PUB start ' real\r\n\r\n") << ToUtf8(object->name);
+    }
+    // Replaced: the offer goes.
+    EXPECT_TRUE(use->isHidden());
 }
 
 TEST(ObjectAddDialog, OkNeedsANameAndAFileAndBrowseFillsTheName) {

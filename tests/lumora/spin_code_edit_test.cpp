@@ -16,8 +16,10 @@
 
 #include "model/new_application.h"
 #include "recording_messages.h"
+#include "common/qt_text.h"
 #include "test_files.h"
 #include "toolchain/code_edit.h"
+#include "toolchain/prop_tool_file.h"
 #include "toolchain/prop_tool_launcher.h"
 #include "toolchain/spin_code_edit_dialog.h"
 #include "toolchain/spin_code_editor.h"
@@ -33,7 +35,11 @@ class FakeLauncher : public toolchain::PropToolLauncher {
   public:
     explicit FakeLauncher(std::filesystem::path directory) : directory_(std::move(directory)) {}
     std::filesystem::path Directory() override { return directory_; }
-    void Open(const std::filesystem::path& file) override { opened.push_back(file); }
+    bool Open(const std::filesystem::path& file) override {
+        opened.push_back(file);
+        return desktopHasProgram;
+    }
+    bool desktopHasProgram = true;
     std::vector<std::filesystem::path> opened;
 
   private:
@@ -238,6 +244,72 @@ TEST_F(CodeEditTest, EditWithPropToolWritesThePrivateFileAndStaysOpen) {
     EXPECT_EQ(messages.shown.back(), u"Failed to write LumoraCode.spin for the Prop Tool.");
 }
 
+TEST_F(CodeEditTest, WithoutADesktopProgramTheFilesPlaceIsToldAndTheEditorOffered) {
+    launcher.desktopHasProgram = false;
+    auto dialog = Open(u"PUB A\r\n");
+    std::vector<std::u16string> asked;
+    bool answer = false;
+    dialog->SetQuestionAsker([&](std::u16string_view question) {
+        asked.emplace_back(question);
+        return answer;
+    });
+    const std::filesystem::path file = dir / "private" / "LumoraCode.spin";
+    dialog->EditWithPropTool();
+    EXPECT_EQ(asked, std::vector<std::u16string>{NoSpinProgramQuestion(file)});
+    // No: the file is left to the user, and the bar says where it is.
+    EXPECT_TRUE(dialog->InfoBar()->isVisible());
+    EXPECT_TRUE(dialog->InfoBar()->text().endsWith(PathToQt(file)));
+    EXPECT_TRUE(dialog->isVisible());
+
+    answer = true;
+    dialog->InfoBar()->hide();
+    dialog->EditWithPropTool();
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(dialog->InfoBar()->isVisible());
+    EXPECT_TRUE(dialog->Edit()->hasFocus());
+
+    // With a desktop program nothing is asked.
+    launcher.desktopHasProgram = true;
+    dialog->EditWithPropTool();
+    EXPECT_EQ(asked.size(), 2u);
+}
+
+TEST_F(CodeEditTest, APlaceIsSelectedAcrossLineEndsAndF4VisitsTheBuildsErrors) {
+    // The places count the text as given: a byte-order mark and CR LF line ends.
+    const std::u16string code = u"\uFEFFPUB A\r\n  first\r\nPUB B\r\n  second\r\n";
+    const auto placeOf = [&](std::u16string_view text, std::u16string note) {
+        designer::CodePlace place;
+        place.selectionStart = code.find(text);
+        place.selectionLength = text.size();
+        place.note = std::move(note);
+        return place;
+    };
+    auto dialog = Open(code);
+    designer::CodePlace shown = placeOf(u"second", u"an error");
+    shown.readOnly = true;
+    shown.title = u"MyApp.spin (generated, read only)";
+    dialog->ShowPlace(shown);
+    EXPECT_EQ(dialog->Edit()->textCursor().selectedText(), "second");
+    EXPECT_TRUE(dialog->Edit()->isReadOnly());
+    EXPECT_EQ(dialog->windowTitle(), "Spin Code Edit - MyApp.spin (generated, read only)");
+    EXPECT_EQ(dialog->InfoBar()->text(), "an error");
+
+    // F4 goes to the next error after the caret, in the text's order, and wraps round.
+    dialog->SetErrorPlaces({placeOf(u"second", u"two"), placeOf(u"first", u"one")});
+    dialog->Edit()->moveCursor(QTextCursor::Start);
+    for (const char* expected : {"first", "second", "first"}) {
+        QTest::keyClick(dialog->Edit(), Qt::Key_F4);
+        EXPECT_EQ(dialog->Edit()->textCursor().selectedText(), expected);
+    }
+    EXPECT_EQ(dialog->InfoBar()->text(), "one");
+
+    dialog->SetErrorPlaces({});
+    EXPECT_FALSE(dialog->GoToNextError());
+    EXPECT_EQ(dialog->InfoBar()->text(), "The last build found no error in this text.");
+    // Nothing was edited: the text comes back as given.
+    EXPECT_EQ(dialog->Code(), code);
+}
+
 TEST_F(CodeEditTest, FindIgnoresCaseAndWrapsAndGoToLineMovesTheCaret) {
     auto dialog = Open(u"PUB A\r\n  Repeat\r\nPUB B\r\n  repeat\r\n");
     QTest::keyClick(dialog->Edit(), Qt::Key_F, Qt::ControlModifier);
@@ -377,6 +449,35 @@ TEST_F(CodeEditTest, TheEditorSeamGivesTextBackOnlyOnOk) {
     EXPECT_EQ(editor.Edit(nullptr, code, u"OnButton1"), u"PUB OnButton1\r\nbeep");
     cancel = true;
     EXPECT_EQ(editor.Edit(nullptr, code, u"OnButton1"), std::nullopt);
+}
+
+// The build's errors reach the editor of the text they lie in, and no other; a place opened
+// read only gives no text back, even on OK.
+TEST_F(CodeEditTest, TheEditorSeamOffersEachTextItsOwnErrors) {
+    toolchain::SpinCodeEditor editor([this]() -> UserMessages* { return &messages; });
+    editor.SetPropToolLauncher(&launcher);
+    const std::u16string custom = u"PUB A\r\n  oops\r\n";
+    const std::u16string object = u"PUB B\r\n";
+    designer::CodePlace place;
+    place.selectionStart = custom.find(u"oops");
+    place.selectionLength = 4;
+    editor.SetBuildErrors({{custom, place}});
+    QString selected;
+    bool found = false;
+    editor.SetOpenedHook([&](CSpinCodeEditDlg& dialog) {
+        found = dialog.GoToNextError();
+        selected = dialog.Edit()->textCursor().selectedText();
+        QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
+    });
+    EXPECT_EQ(editor.Edit(nullptr, custom, {}), custom);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(selected, "oops");
+    EXPECT_EQ(editor.Edit(nullptr, object, {}), object);
+    EXPECT_FALSE(found);
+
+    place.readOnly = true;
+    EXPECT_EQ(editor.EditAt(nullptr, custom, place), std::nullopt);
+    EXPECT_EQ(selected, "oops");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "../toolchain/build_fakes.h"
 #include "common/qt_text.h"
 #include "test_files.h"
+#include "toolchain/toolchain_settings_check.h"
 #include "toolchain/toolchain_settings_dialog.h"
 #include "toolchain/toolchain_settings_store.h"
 
@@ -157,6 +158,36 @@ TEST_F(SettingsDialogTest, PathsThatAreNotThereGetANoteUnderTheirField) {
     EXPECT_TRUE(dialog.NoteFor(dialog.EditorFontEdit()).startsWith("There is no file"));
     dialog.CompilerPathEdit()->setText("");
     EXPECT_EQ(dialog.NoteFor(dialog.CompilerPathEdit()), "");
+}
+
+TEST_F(SettingsDialogTest, NamesTheDriverFilesAndRefusesAProgramThatIsNoSpinCompiler) {
+    QSettings settings(File(), QSettings::IniFormat);
+    ToolchainSettingsDialog dialog(settings, std::make_shared<FakeLoader>(script));
+    WaitForProbe(dialog);
+    const QString help = dialog.LibraryHelp()->text();
+    EXPECT_TRUE(help.contains("Propeller Tool")) << help.toStdString();
+    EXPECT_TRUE(help.contains("VGA_1024x768_Tile_Driver_With_Cursor.spin"));
+
+    // A program that runs but answers as no Spin compiler: OK keeps the dialog and says why.
+    dialog.show();
+    dialog.CompilerPathEdit()->setText("/bin/true");
+    emit dialog.CompilerPathEdit()->editingFinished();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.CheckingCompiler(), 15000);
+    const QString note = dialog.NoteFor(dialog.CompilerPathEdit());
+    EXPECT_EQ(note.toStdString(), *CheckCompilerIdentity("/bin/true"));
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(Stored().compilerPath, "");
+
+    // OK before the answer came waits for it; a compiler it then finds is stored.
+    const std::filesystem::path spin = dir / "openspin";
+    std::ofstream(spin) << "#!/bin/sh\necho 'Propeller Spin/PASM Compiler OpenSpin (c)2012-2018'\n";
+    std::filesystem::permissions(spin, std::filesystem::perms::owner_all);
+    dialog.CompilerPathEdit()->setText(PathToQt(spin));
+    dialog.accept();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 15000);
+    EXPECT_EQ(dialog.NoteFor(dialog.CompilerPathEdit()), "");
+    EXPECT_EQ(Stored().compilerPath, spin.string());
 }
 
 // A library that takes as long as a compiler hanging on --version: held until released.

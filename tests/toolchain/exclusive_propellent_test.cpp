@@ -42,5 +42,21 @@ TEST(ExclusivePropellent, ASecondUserWaitsUntilTheFirstReleasedTheLibrary) {
     EXPECT_EQ(loader.Load().status, PropellentLoadStatus::kLoaded);
 }
 
+// Every entry point reaches the library; one the wrapper forgot falls back to the interface's
+// default and quietly loses what the library answers.
+TEST(ExclusivePropellent, PassesEachAnswerOfTheLibraryOn) {
+    FakePropellentScript script;
+    script.serialPorts = {"/dev/ttyUSB0"};
+    script.downloadNotes = {"note"};
+    script.image = {1, 2, 3, 4, 5};
+    ExclusivePropellentLoader loader(std::make_unique<FakeLoader>(script));
+    LoadedPropellent loaded = loader.Load();
+    ASSERT_EQ(loaded.status, PropellentLoadStatus::kLoaded);
+    EXPECT_EQ(loaded.api->SerialPorts(), script.serialPorts);
+    EXPECT_EQ(loaded.api->DownloadNotes(), script.downloadNotes);
+    EXPECT_EQ(loaded.api->ImageSize(), 1234);
+    EXPECT_EQ(loaded.api->ImageStart(3), (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
 }  // namespace
 }  // namespace lumora

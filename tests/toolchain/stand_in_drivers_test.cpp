@@ -72,5 +72,16 @@ TEST_F(StandInDrivers, AFolderMissingOneDriverChangesNothing) {
     EXPECT_TRUE(CarriesStandInDrivers(doc_.objects));
 }
 
+// The help names exactly the files the folder is searched for, so a user who follows it is
+// offered the replacement.
+TEST_F(StandInDrivers, TheHelpNamesEveryFileTheFolderMustHold) {
+    const std::string help = ToUtf8(LibraryDriversHelp());
+    EXPECT_NE(help.find("Propeller Tool"), std::string::npos);
+    for (const char* stem : kDriverStems) {
+        EXPECT_NE(help.find("\n    " + std::string(stem) + ".spin"), std::string::npos) << stem;
+    }
+    EXPECT_EQ(DriverFileStems().size(), std::size(kDriverStems));
+}
+
 }  // namespace
 }  // namespace lumora

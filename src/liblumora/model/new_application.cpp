@@ -43,6 +43,14 @@ std::int32_t Length(const std::u16string& text) {
 
 }  // namespace
 
+std::vector<std::u16string_view> DriverFileStems() {
+    std::vector<std::u16string_view> stems;
+    for (const BuiltInObject& object : kBuiltInObjects) {
+        stems.push_back(object.fileStem);
+    }
+    return stems;
+}
+
 TileImage SampleTile() {
     TileImage tile;
     constexpr std::array<std::uint8_t, 16> kOddRows = {0, 0, 1, 1, 0, 0, 1, 1,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "model/tile_image.h"
 
@@ -12,6 +13,9 @@ inline constexpr std::u16string_view kUntitledTitle = u"Untitled";
 
 // The background tile every new application starts with.
 TileImage SampleTile();
+
+// The file names (without ".spin") of the four driver objects every application carries.
+std::vector<std::u16string_view> DriverFileStems();
 
 // The default custom code of a new application.
 std::u16string_view DefaultCustomCode();

@@ -25,6 +25,9 @@ class HeldPropellent : public PropellentApi {
     std::vector<std::string> SerialPorts() override { return api_->SerialPorts(); }
     std::string DescribeCompiler() override { return api_->DescribeCompiler(); }
     std::optional<std::int64_t> ImageSize() override { return api_->ImageSize(); }
+    std::vector<std::uint8_t> ImageStart(std::size_t bytes) override {
+        return api_->ImageStart(bytes);
+    }
     bool SaveImage(const std::filesystem::path& path) override { return api_->SaveImage(path); }
     void FinalizePropellent() override { api_->FinalizePropellent(); }
 

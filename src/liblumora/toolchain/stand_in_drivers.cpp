@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "model/document.h"
+#include "model/new_application.h"
 #include "model/records.h"
 #include "model/user_messages.h"
 #include "toolchain/app_objects.h"
@@ -16,6 +17,16 @@ namespace {
 constexpr std::u16string_view kStandInMark = u"This object is an interface stand-in";
 
 }  // namespace
+
+std::u16string LibraryDriversHelp() {
+    std::u16string help =
+        u"Parallax publishes the four driver objects with the Propeller Tool (its Library "
+        u"folder) and in the Propeller Object Exchange (OBEX). The folder must hold:";
+    for (const std::u16string_view stem : DriverFileStems()) {
+        help.append(u"\n    ").append(stem).append(u".spin");
+    }
+    return help;
+}
 
 bool IsStandInDriver(const CLmObject& object) {
     return IsRequiredObject(object) && object.code.find(kStandInMark) != std::u16string::npos;

@@ -20,6 +20,10 @@ inline constexpr std::u16string_view kStandInLoadQuestion =
     u"This program carries Lumora's stand-in drivers: on a real board its screen stays black "
     u"and it reads no mouse or keyboard.\n\nLoad it anyway?";
 
+// Where Parallax publishes the four driver objects and the file names the library folder must
+// hold.
+std::u16string LibraryDriversHelp();
+
 // One of our own interface stand-ins, which compile but drive no hardware.
 bool IsStandInDriver(const CLmObject& object);
 bool CarriesStandInDrivers(const std::vector<std::unique_ptr<CLmObject>>& objects);

@@ -37,8 +37,8 @@ LumoraApplication::LumoraApplication(ShellDialogs& dialogs)
     doc_.AttachObjectTree(&frame_->ObjectTree());
     AttachFrameCommands(*frame_);
     AttachDocumentCommands(*frame_, session_, recent_);
-    toolchain::AttachBuildTools(*frame_);
     auto* view = new designer::CLumoraView(doc_, editing_, frame_.get());
+    toolchain::AttachBuildTools(*frame_, editing_, *view);
     designer::HomeDialogs homeDialogs = MakeHomeDialogs();
     homeDialogs.objects = toolchain::ObjectsDialogOpener(*view);
     view->SetHomeDialogs(std::move(homeDialogs));

@@ -31,6 +31,10 @@ void BoxDialogs::ShowNotice(const QString& text) {
     QMessageBox::information(parent_, kTitle, text);
 }
 
+bool BoxDialogs::AskYesNo(std::u16string_view question) {
+    return QMessageBox::question(parent_, kTitle, ToQt(question)) == QMessageBox::Yes;
+}
+
 SaveAnswer BoxDialogs::AskSaveChanges(std::u16string_view question) {
     const auto answer = QMessageBox::question(
         parent_, kTitle, ToQt(question), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);

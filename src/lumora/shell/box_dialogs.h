@@ -21,6 +21,7 @@ class BoxDialogs : public ShellDialogs {
 
     void ShowMessage(std::u16string_view text) override;
     void ShowNotice(const QString& text) override;
+    bool AskYesNo(std::u16string_view question) override;
     SaveAnswer AskSaveChanges(std::u16string_view question) override;
     std::optional<std::filesystem::path> AskOpenPath() override;
     std::optional<std::filesystem::path> AskSavePath(std::u16string_view suggested) override;

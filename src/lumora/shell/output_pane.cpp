@@ -1,6 +1,7 @@
 #include "shell/output_pane.h"
 
 #include <QAction>
+#include <QBrush>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -11,6 +12,7 @@
 #include "common/qt_text.h"
 #include "designer/command_ids.h"
 #include "shell/shell_dialogs.h"
+#include "toolchain/compile_error_place.h"
 
 namespace lumora::shell {
 
@@ -48,10 +50,16 @@ OutputPane::OutputPane(ShellDialogs& dialogs, QWidget* parent)
         list_->setFocus();
     });
     setFocusProxy(list_);
+    connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        if (const toolchain::LocatedCompileError* error = ErrorAt(list_->row(item))) {
+            emit errorActivated(*error);
+        }
+    });
 }
 
 void OutputPane::ClearOutput() {
     list_->clear();
+    errors_.clear();
 }
 
 void OutputPane::AddOutputLine(std::u16string_view line) {
@@ -73,6 +81,31 @@ void OutputPane::CopyOutput() const {
         lines = Lines();
     }
     QGuiApplication::clipboard()->setText(lines.join(u'\n'));
+}
+
+void OutputPane::MarkErrorLine(toolchain::LocatedCompileError error) {
+    const std::vector<std::u16string> lines = ErrorPlaceLines(error.place, error.message);
+    const QString wanted = ToQt(lines.front());
+    for (int row = list_->count() - 1; row >= 0; --row) {
+        QListWidgetItem* item = list_->item(row);
+        if (item->text() != wanted || item->data(Qt::UserRole).isValid()) {
+            continue;
+        }
+        item->setData(Qt::UserRole, static_cast<qulonglong>(errors_.size()));
+        item->setForeground(QBrush(QColor(0xB0, 0x00, 0x00)));
+        item->setToolTip(QStringLiteral("Double-click to open the code at this error"));
+        errors_.push_back(std::move(error));
+        return;
+    }
+}
+
+const toolchain::LocatedCompileError* OutputPane::ErrorAt(int row) const {
+    const QListWidgetItem* item = list_->item(row);
+    if (item == nullptr || !item->data(Qt::UserRole).isValid()) {
+        return nullptr;
+    }
+    const auto index = item->data(Qt::UserRole).toULongLong();
+    return index < errors_.size() ? &errors_[index] : nullptr;
 }
 
 QStringList OutputPane::Lines() const {

@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
+#include <vector>
+
 #include "model/output_sink.h"
+#include "toolchain/located_error.h"
 
 class QAction;
 class QListWidget;
@@ -32,14 +35,22 @@ class OutputPane : public QWidget, public OutputSink {
     QAction* ContextCommand(int id) const;
     QMenu* ContextMenu() const { return menu_; }
 
+    // Makes the last line that reads as the error's first Output line open the code at the
+    // error when double-clicked.
+    void MarkErrorLine(toolchain::LocatedCompileError error);
+    // The error a line stands for; null for any other line.
+    const toolchain::LocatedCompileError* ErrorAt(int row) const;
+
   signals:
     void hideRequested();
+    void errorActivated(const lumora::toolchain::LocatedCompileError& error);
 
   private:
     ShellDialogs& dialogs_;
     QTabWidget* tabs_ = nullptr;
     QListWidget* list_ = nullptr;
     QMenu* menu_ = nullptr;
+    std::vector<toolchain::LocatedCompileError> errors_;
 };
 
 }  // namespace lumora::shell

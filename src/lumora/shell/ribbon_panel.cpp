@@ -129,8 +129,18 @@ void RibbonPanel::AddCheckColumn(std::initializer_list<QAction*> actions) {
     row_->addLayout(column);
 }
 
+void RibbonPanel::AddWidget(QWidget* widget) {
+    widget->setParent(content_);
+    row_->addWidget(widget);
+    shows_.append(widget);
+}
+
 void RibbonPanel::SetCompact(bool compact) {
     compact_ = compact;
+    // A meter gives way first: the commands matter more than what it shows.
+    for (QWidget* widget : shows_) {
+        widget->setVisible(!compact);
+    }
     for (QToolButton* button : small_) {
         button->setToolButtonStyle(compact ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
     }

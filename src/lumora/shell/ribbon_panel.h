@@ -22,6 +22,9 @@ class RibbonPanel : public QFrame {
     void AddLarge(QAction* action);
     void AddSmallColumn(std::initializer_list<QAction*> actions);
     void AddCheckColumn(std::initializer_list<QAction*> actions);
+    // A widget that shows rather than commands (a meter); it is left out of the collapsed menu
+    // and hidden while the panel is compact.
+    void AddWidget(QWidget* widget);
     // Small buttons drop their captions (the tool tips stay) when the ribbon is short of room.
     void SetCompact(bool compact);
     bool IsCompact() const { return compact_; }
@@ -42,6 +45,7 @@ class RibbonPanel : public QFrame {
     QHBoxLayout* row_ = nullptr;
     QLabel* title_ = nullptr;
     QList<QToolButton*> small_;
+    QList<QWidget*> shows_;  // hidden while the panel is compact
     QList<QWidget*> elements_;
     QList<QAction*> actions_;
     QWidget* content_ = nullptr;

@@ -16,6 +16,8 @@ class ShellDialogs : public SessionPrompts, public UserMessages {
     virtual void ShowNotice(const QString& text) = 0;
     // Recover / Discard for a copy a crashed run left; nothing keeps it for the next start.
     virtual std::optional<RecoveryChoice> AskRecover(std::u16string_view question) = 0;
+    // A Yes/No box; true for Yes.
+    virtual bool AskYesNo(std::u16string_view question) = 0;
 };
 
 }  // namespace lumora::shell

@@ -10,9 +10,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <condition_variable>
+#include <mutex>
 #include <utility>
 
+#include "common/qt_text.h"
 #include "model/output_sink.h"
+#include "model/text_encoding.h"
 #include "model/user_messages.h"
 #include "toolchain/child_stop.h"
 #include "view/handler_code_editor.h"
@@ -67,6 +71,31 @@ class NoLibrary : public PropellentLoader {
 
 }  // namespace
 
+// A question the build thread has handed to the interface thread. The dialog's end answers No,
+// so a build never waits on a window that is gone.
+class PendingAnswer {
+  public:
+    void Give(bool answer) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (!answer_) {
+                answer_ = answer;
+            }
+        }
+        given_.notify_all();
+    }
+    bool Wait() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        given_.wait(lock, [this] { return answer_.has_value(); });
+        return *answer_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable given_;
+    std::optional<bool> answer_;
+};
+
 CLmAppBuildDlg::CLmAppBuildDlg(AppBuild build, AppBuildDialogSeams seams, QWidget* parent)
     : QDialog(parent), build_(std::move(build)), seams_(std::move(seams)) {
     setWindowTitle(QStringLiteral("Build Application"));
@@ -89,7 +118,10 @@ CLmAppBuildDlg::CLmAppBuildDlg(AppBuild build, AppBuildDialogSeams seams, QWidge
     auto* actions = new QVBoxLayout;
     actions->addWidget(addButton(kCopyCodeButtonId, QStringLiteral("Copy Code to Clipboard")));
     actions->addWidget(addButton(kViewOrEditCodeButtonId, QStringLiteral("View or Edit Code")));
-    actions->addWidget(addButton(kProgramButtonId, QStringLiteral("Program Propeller RAM")));
+    const ToolchainSettings settings = seams_.settings ? seams_.settings() : ToolchainSettings{};
+    actions->addWidget(addButton(kProgramButtonId, ToQt(ProgramButtonLabel(settings))));
+    actions->addWidget(
+        addButton(kLibraryDriversButtonId, QStringLiteral("Use the library's drivers")));
     layout->addLayout(actions);
     status_ = new QLabel(this);
     layout->addWidget(status_);
@@ -113,12 +145,18 @@ CLmAppBuildDlg::CLmAppBuildDlg(AppBuild build, AppBuildDialogSeams seams, QWidge
             &CLmAppBuildDlg::ViewOrEditCode);
     connect(Button(kProgramButtonId), &QPushButton::clicked, this,
             &CLmAppBuildDlg::ProgramPropellerRam);
+    connect(Button(kLibraryDriversButtonId), &QPushButton::clicked, this,
+            &CLmAppBuildDlg::UseLibraryDrivers);
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
+    ShowLibraryDriversOffer();
 }
 
 CLmAppBuildDlg::~CLmAppBuildDlg() {
     // The worker uses this dialog's seams: it must end first. Every wait in it is bounded.
     if (worker_ != nullptr) {
+        if (pending_) {
+            pending_->Give(false);
+        }
         worker_->wait();
         delete worker_;
     }
@@ -156,6 +194,15 @@ void CLmAppBuildDlg::ProgramPropellerRam() {
     options.window = this;
     if (seams_.settings) {
         options.settings = seams_.settings();
+        Button(kProgramButtonId)->setText(ToQt(ProgramButtonLabel(options.settings)));
+    }
+    pending_.reset();
+    if (seams_.confirmStandInLoad) {
+        pending_ = std::make_shared<PendingAnswer>();
+        options.confirmStandInLoad = [this, pending = pending_] {
+            Post(this, [this, pending] { pending->Give(seams_.confirmStandInLoad()); });
+            return pending->Wait();
+        };
     }
     SetBusy(true);
     worker_ = QThread::create([this, build = build_, loader = seams_.loader,
@@ -191,9 +238,46 @@ void CLmAppBuildDlg::ProgramEnded() {
         stopping_->stop();
         seams_.output.AddOutputLine(u"Build cancelled: the compiler or loader was stopped.");
     }
+    pending_.reset();
     SetBusy(false);
+    ShowLibraryDriversOffer();
     seams_.output.ScrollOutputToEnd();
     emit programFinished(result_.outcome);
+}
+
+std::optional<LocatedCompileError> CLmAppBuildDlg::LastError() const {
+    if (!result_.errorPlace || !result_.error) {
+        return std::nullopt;
+    }
+    const ErrorPlace& place = *result_.errorPlace;
+    LocatedCompileError located{place, FromUtf8(result_.error->message), build_.CodeText()};
+    if (place.kind == ErrorTextKind::kCustomCode && build_.CustomCode()) {
+        located.text = *build_.CustomCode();
+    } else if (place.kind == ErrorTextKind::kUserObject ||
+               place.kind == ErrorTextKind::kDriverObject) {
+        for (const BuildObjectFile& object : build_.Objects()) {
+            if (object.name == place.objectName) {
+                located.text = object.code;
+            }
+        }
+    }
+    return located;
+}
+
+void CLmAppBuildDlg::UseLibraryDrivers() {
+    if (Busy() || !seams_.useLibraryDrivers) {
+        return;
+    }
+    if (std::optional<AppBuild> replaced = seams_.useLibraryDrivers(build_.CodeText())) {
+        build_ = std::move(*replaced);
+    }
+    ShowLibraryDriversOffer();
+}
+
+void CLmAppBuildDlg::ShowLibraryDriversOffer() {
+    Button(kLibraryDriversButtonId)
+        ->setVisible(seams_.useLibraryDrivers && seams_.canUseLibraryDrivers &&
+                     seams_.canUseLibraryDrivers());
 }
 
 void CLmAppBuildDlg::SetBusy(bool busy) {

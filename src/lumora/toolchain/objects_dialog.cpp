@@ -11,6 +11,7 @@
 #include "common/qt_text.h"
 #include "model/document.h"
 #include "toolchain/object_add_dialog.h"
+#include "toolchain/stand_in_drivers.h"
 #include "toolchain/toolchain_paths.h"
 #include "view/handler_code_editor.h"
 
@@ -24,6 +25,7 @@ constexpr int kRenameId = 1018;
 constexpr int kViewCodeId = 1012;
 constexpr int kReloadId = 1014;
 constexpr int kRemoveId = 1013;
+constexpr int kLibraryDriversId = 1019;
 constexpr int kFileLabelId = 1015;
 constexpr int kRequiredLabelId = 1016;
 constexpr int kNameLabelId = 1017;
@@ -75,6 +77,8 @@ CLmObjectsDlg::CLmObjectsDlg(CLumoraDoc& doc, designer::HandlerCodeEditor& edito
     actions->addWidget(
         AddButton(kRemoveId, QStringLiteral("Remove Object"), &CLmObjectsDlg::RemoveObject));
     actions->addStretch(1);
+    actions->addWidget(AddButton(kLibraryDriversId, QStringLiteral("Use the library's drivers"),
+                                 &CLmObjectsDlg::UseLibraryDrivers));
 
     auto* listColumn = new QVBoxLayout;
     listColumn->addWidget(new QLabel(QStringLiteral("List of Application Objects:"), this));
@@ -101,6 +105,7 @@ CLmObjectsDlg::CLmObjectsDlg(CLumoraDoc& doc, designer::HandlerCodeEditor& edito
         list_->addItem(ToQt(object->name));
     }
     SelectFirst();
+    ShowLibraryDriversOffer();
     connect(list_, &QListWidget::currentRowChanged, this, [this] {
         status_->clear();
         ShowLabels();
@@ -229,6 +234,7 @@ void CLmObjectsDlg::ViewEditCode() {
     std::optional<std::u16string> edited = editor_.Edit(this, object->code, {});
     if (edited) {
         ReplaceObjectCode(doc_, *object, std::move(*edited));
+        ShowLibraryDriversOffer();
     }
 }
 
@@ -246,6 +252,24 @@ void CLmObjectsDlg::ReloadObject() {
     } else {
         status_->clear();
     }
+    ShowLibraryDriversOffer();
+    ShowLabels();
+}
+
+void CLmObjectsDlg::ShowLibraryDriversOffer() {
+    const std::filesystem::path folder =
+        seams_.libraryFolder ? seams_.libraryFolder() : std::filesystem::path();
+    Button(kLibraryDriversId)->setVisible(CanUseLibraryDrivers(doc_, folder));
+}
+
+void CLmObjectsDlg::UseLibraryDrivers() {
+    const std::filesystem::path folder =
+        seams_.libraryFolder ? seams_.libraryFolder() : std::filesystem::path();
+    if (ReplaceStandInDrivers(doc_, folder, Messages())) {
+        status_->setText(
+            QStringLiteral("The drivers now come from %1").arg(PathToQt(folder)));
+    }
+    ShowLibraryDriversOffer();
     ShowLabels();
 }
 

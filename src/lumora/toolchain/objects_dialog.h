@@ -53,12 +53,15 @@ class CLmObjectsDlg : public QDialog {
     void ViewEditCode();
     void ReloadObject();
     void RemoveObject();
+    // The library folder's drivers in place of all the stand-ins at once.
+    void UseLibraryDrivers();
 
   private:
     UserMessages& Messages() const;
     void InsertSorted(const QString& name);
     void SelectFirst();
     void ShowLabels();
+    void ShowLibraryDriversOffer();
     CLmObject* SelectedOrMessage();
     QPushButton* AddButton(int id, const QString& text, void (CLmObjectsDlg::*action)());
 

@@ -12,8 +12,8 @@ std::filesystem::path DesktopPropToolLauncher::Directory() {
     return PrivateHandOffDirectory();
 }
 
-void DesktopPropToolLauncher::Open(const std::filesystem::path& file) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(PathToQt(file)));
+bool DesktopPropToolLauncher::Open(const std::filesystem::path& file) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(PathToQt(file)));
 }
 
 }  // namespace lumora::toolchain

@@ -11,14 +11,15 @@ class PropToolLauncher {
     virtual ~PropToolLauncher() = default;
     // Where "LumoraCode.spin" is written.
     virtual std::filesystem::path Directory() = 0;
-    // Opens the file without waiting; the desktop reports its own failures.
-    virtual void Open(const std::filesystem::path& file) = 0;
+    // Opens the file without waiting; false when the desktop has no program for it (other
+    // failures the desktop reports itself).
+    virtual bool Open(const std::filesystem::path& file) = 0;
 };
 
 class DesktopPropToolLauncher : public PropToolLauncher {
   public:
     std::filesystem::path Directory() override;
-    void Open(const std::filesystem::path& file) override;
+    bool Open(const std::filesystem::path& file) override;
 };
 
 }  // namespace lumora::toolchain

@@ -14,6 +14,8 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "common/qt_text.h"
 #include "model/text_encoding.h"
 #include "model/user_messages.h"
@@ -83,6 +85,15 @@ CSpinCodeEditDlg::CSpinCodeEditDlg(const std::u16string& code, const std::u16str
     top->addStretch(1);
     top->addWidget(propTool_);
 
+    infoBar_ = new QLabel(this);
+    infoBar_->setObjectName(QStringLiteral("codeInfoBar"));
+    infoBar_->setWordWrap(true);
+    infoBar_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    infoBar_->setStyleSheet(
+        QStringLiteral("QLabel { background: #fff4c8; color: #202020; border: 1px solid #d8c890; "
+                       "padding: 4px; }"));
+    infoBar_->hide();
+
     edit_ = new CLmEdit(this);
     edit_->setObjectName(QString::number(kEditId));
     edit_->SetCodeFont(font_->Font());
@@ -110,6 +121,7 @@ CSpinCodeEditDlg::CSpinCodeEditDlg(const std::u16string& code, const std::u16str
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(infoBar_);
     layout->addWidget(edit_, 1);
     layout->addWidget(findBar_);
     layout->addWidget(buttons);
@@ -140,6 +152,8 @@ CSpinCodeEditDlg::CSpinCodeEditDlg(const std::u16string& code, const std::u16str
             [this] { FindNext(true); });
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this), &QShortcut::activated, this,
             &CSpinCodeEditDlg::AskLineToGo);
+    connect(new QShortcut(QKeySequence(Qt::Key_F4), this), &QShortcut::activated, this,
+            &CSpinCodeEditDlg::GoToNextError);
 
     edit_->setFocus(Qt::OtherFocusReason);
     FollowCaret();
@@ -251,7 +265,20 @@ void CSpinCodeEditDlg::EditWithPropTool() {
         }
         return;
     }
-    launcher_.Open(*path);
+    if (launcher_.Open(*path)) {
+        return;
+    }
+    const std::u16string question = NoSpinProgramQuestion(*path);
+    const bool stay = ask_ ? ask_(question)
+                           : QMessageBox::question(this, QStringLiteral("Lumora"),
+                                                   ToQt(question)) == QMessageBox::Yes;
+    if (stay) {
+        edit_->setFocus(Qt::OtherFocusReason);
+    } else {
+        // The user takes the written file elsewhere; the edits stay here until Cancel.
+        infoBar_->setText(QStringLiteral("The code was written to ") + PathToQt(*path));
+        infoBar_->show();
+    }
 }
 
 void CSpinCodeEditDlg::ShowFindBar() {
@@ -314,6 +341,64 @@ void CSpinCodeEditDlg::AskLineToGo() {
     if (ok) {
         GoToLine(line);
     }
+}
+
+int CSpinCodeEditDlg::ShownPosition(std::size_t modelUnit) const {
+    std::u16string_view text(original_);
+    std::size_t shown = 0;
+    std::size_t i = hadByteOrderMark_ ? 1 : 0;
+    modelUnit = std::min(modelUnit, text.size());
+    while (i < modelUnit) {
+        i += text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
+        ++shown;
+    }
+    return static_cast<int>(shown);
+}
+
+void CSpinCodeEditDlg::SelectPlace(const designer::CodePlace& place) {
+    const int last = edit_->document()->characterCount() - 1;
+    const int start = std::min(ShownPosition(place.selectionStart), last);
+    const int end = std::min(ShownPosition(place.selectionStart + place.selectionLength), last);
+    QTextCursor cursor(edit_->document());
+    // The caret ends at the start, so a long selection shows its beginning.
+    cursor.setPosition(end);
+    cursor.setPosition(start, QTextCursor::KeepAnchor);
+    edit_->setTextCursor(cursor);
+    edit_->centerCursor();
+    edit_->setFocus(Qt::OtherFocusReason);
+    infoBar_->setText(ToQt(place.note));
+    infoBar_->setVisible(!place.note.empty());
+}
+
+void CSpinCodeEditDlg::ShowPlace(const designer::CodePlace& place) {
+    // The method the dialog would show first must not move the caret off the place.
+    methodShown_ = true;
+    edit_->setReadOnly(place.readOnly);
+    if (!place.title.empty()) {
+        setWindowTitle(QStringLiteral("Spin Code Edit - ") + ToQt(place.title));
+    }
+    SelectPlace(place);
+}
+
+void CSpinCodeEditDlg::SetErrorPlaces(std::vector<designer::CodePlace> places) {
+    std::stable_sort(places.begin(), places.end(), [](const auto& a, const auto& b) {
+        return a.selectionStart < b.selectionStart;
+    });
+    errorPlaces_ = std::move(places);
+}
+
+bool CSpinCodeEditDlg::GoToNextError() {
+    if (errorPlaces_.empty()) {
+        infoBar_->setText(QStringLiteral("The last build found no error in this text."));
+        infoBar_->show();
+        return false;
+    }
+    const int caret = edit_->textCursor().selectionStart();
+    const auto next = std::find_if(errorPlaces_.begin(), errorPlaces_.end(), [&](const auto& p) {
+        return ShownPosition(p.selectionStart) > caret;
+    });
+    SelectPlace(next != errorPlaces_.end() ? *next : errorPlaces_.front());
+    return true;
 }
 
 bool CSpinCodeEditDlg::eventFilter(QObject* watched, QEvent* event) {

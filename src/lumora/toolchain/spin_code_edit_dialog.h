@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "view/handler_code_editor.h"
 #include "toolchain/spin_method_list.h"
 
 class QComboBox;
@@ -58,6 +59,15 @@ class CSpinCodeEditDlg : public QDialog {
     bool FindNext(bool backward = false);
     void GoToLine(int line);  // 1-based, clamped to the text
 
+    // Selects the place's range, shows its note over the text and, for a text that is only
+    // shown, refuses edits.
+    void ShowPlace(const designer::CodePlace& place);
+    // The places "Go to error" (F4) visits, in the text's order, wrapping round.
+    void SetErrorPlaces(std::vector<designer::CodePlace> places);
+    bool GoToNextError();
+    QLabel* InfoBar() const { return infoBar_; }
+    // The yes-or-no box; tests answer it.
+    void SetQuestionAsker(std::function<bool(std::u16string_view)> ask) { ask_ = std::move(ask); }
     // Asked before Cancel, Escape or closing the window throws edits away; true discards.
     // A box by default; tests answer themselves.
     void SetDiscardQuestion(std::function<bool(QWidget*)> ask) { askDiscard_ = std::move(ask); }
@@ -72,6 +82,9 @@ class CSpinCodeEditDlg : public QDialog {
     void FollowCaret();
     void ShowMethod();
     void AskLineToGo();
+    // Model text units (CR LF, a leading mark) to the editor's (plain line breaks, no mark).
+    int ShownPosition(std::size_t modelUnit) const;
+    void SelectPlace(const designer::CodePlace& place);
 
     std::u16string original_;
     bool hadByteOrderMark_ = false;
@@ -85,6 +98,9 @@ class CSpinCodeEditDlg : public QDialog {
     QComboBox* functions_ = nullptr;
     QPushButton* propTool_ = nullptr;
     QWidget* findBar_ = nullptr;
+    QLabel* infoBar_ = nullptr;
+    std::vector<designer::CodePlace> errorPlaces_;
+    std::function<bool(std::u16string_view)> ask_;
     QLineEdit* findField_ = nullptr;
     QLabel* findStatus_ = nullptr;
     std::function<bool(QWidget*)> askDiscard_;

@@ -21,6 +21,20 @@ std::optional<std::u16string> SpinCodeEditor::Edit(QWidget* parent, const std::u
                                                    const std::u16string& handler) {
     CSpinCodeEditDlg dialog(code, handler, EditorFontFileSetting(),
                             messages_ ? messages_() : nullptr, *launcher_, parent);
+    return Run(dialog);
+}
+
+std::optional<std::u16string> SpinCodeEditor::EditAt(QWidget* parent, const std::u16string& code,
+                                                     const designer::CodePlace& place) {
+    CSpinCodeEditDlg dialog(code, {}, EditorFontFileSetting(), messages_ ? messages_() : nullptr,
+                            *launcher_, parent);
+    dialog.ShowPlace(place);
+    std::optional<std::u16string> edited = Run(dialog);
+    return place.readOnly ? std::nullopt : edited;
+}
+
+std::optional<std::u16string> SpinCodeEditor::Run(CSpinCodeEditDlg& dialog) {
+    dialog.SetErrorPlaces(ErrorsIn(dialog.Code()));
     if (opened_) {
         opened_(dialog);
     }
@@ -28,6 +42,16 @@ std::optional<std::u16string> SpinCodeEditor::Edit(QWidget* parent, const std::u
         return std::nullopt;
     }
     return dialog.Code();
+}
+
+std::vector<designer::CodePlace> SpinCodeEditor::ErrorsIn(const std::u16string& code) const {
+    std::vector<designer::CodePlace> places;
+    for (const designer::CodeError& error : errors_) {
+        if (error.text == code) {
+            places.push_back(error.place);
+        }
+    }
+    return places;
 }
 
 }  // namespace lumora::toolchain

@@ -28,12 +28,21 @@ class SpinCodeEditor : public designer::HandlerCodeEditor {
 
     std::optional<std::u16string> Edit(QWidget* parent, const std::u16string& code,
                                        const std::u16string& handler) override;
+    std::optional<std::u16string> EditAt(QWidget* parent, const std::u16string& code,
+                                         const designer::CodePlace& place) override;
+    void SetBuildErrors(std::vector<designer::CodeError> errors) override {
+        errors_ = std::move(errors);
+    }
 
   private:
+    std::optional<std::u16string> Run(CSpinCodeEditDlg& dialog);
+    std::vector<designer::CodePlace> ErrorsIn(const std::u16string& code) const;
+
     std::function<UserMessages*()> messages_;
     std::unique_ptr<PropToolLauncher> desktop_;
     PropToolLauncher* launcher_;
     std::function<void(CSpinCodeEditDlg&)> opened_;
+    std::vector<designer::CodeError> errors_;
 };
 
 }  // namespace lumora::toolchain

@@ -15,6 +15,8 @@
 
 #include <cstdlib>
 
+#include "common/qt_text.h"
+#include "toolchain/stand_in_drivers.h"
 #include "toolchain/toolchain_settings_check.h"
 #include "toolchain/toolchain_settings_store.h"
 
@@ -78,6 +80,10 @@ ToolchainSettingsDialog::ToolchainSettingsDialog(QSettings& settings,
                                     return QFileDialog::getExistingDirectory(
                                         this, QStringLiteral("Propeller Library Folder"), current);
                                 });
+    libraryHelp_ = new QLabel(ToQt(LibraryDriversHelp()), this);
+    libraryHelp_->setWordWrap(true);
+    libraryHelp_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    form->addRow(QString(), libraryHelp_);
 
     serialPort_ = new QComboBox(this);
     serialPort_->setEditable(true);
@@ -122,9 +128,17 @@ ToolchainSettingsDialog::ToolchainSettingsDialog(QSettings& settings,
     connect(serialPort_, &QComboBox::currentTextChanged, this,
             &ToolchainSettingsDialog::UpdateNotes);
     connect(compilerPath_, &QLineEdit::editingFinished, this, &ToolchainSettingsDialog::StartProbe);
+    connect(compilerPath_, &QLineEdit::editingFinished, this,
+            &ToolchainSettingsDialog::StartCompilerCheck);
+    for (const auto& [field, label] : notes_) {
+        if (field == compilerPath_) {
+            compilerNote_ = label;
+        }
+    }
     UpdateNotes();
     resize(620, sizeHint().height());
     StartProbe();
+    StartCompilerCheck();
 }
 
 QLineEdit* ToolchainSettingsDialog::AddPathRow(
@@ -184,7 +198,10 @@ void ToolchainSettingsDialog::UpdateNotes() {
         Values(), EditorFontFile().toStdString(), path != nullptr ? path : "");
     for (const auto& [field, label] : notes_) {
         if (field == compilerPath_) {
-            ShowNote(label, Note(notes.compilerPath));
+            const bool checked = checkedPath_ == compilerPath_->text().trimmed();
+            ShowNote(label, Note(notes.compilerPath ? notes.compilerPath
+                                 : checked          ? identityNote_
+                                                    : std::nullopt));
         } else if (field == libraryFolder_) {
             ShowNote(label, Note(notes.libraryFolder));
         } else if (field == externalLoader_) {
@@ -274,7 +291,61 @@ void ToolchainSettingsDialog::ProbeEnded(const QString& description,
     }
 }
 
+void ToolchainSettingsDialog::StartCompilerCheck() {
+    const QString path = compilerPath_->text().trimmed();
+    if (checking_ || path == checkedPath_) {
+        return;
+    }
+    checking_ = true;
+    // The check runs the named program: never on the interface thread, and its thread may
+    // outlive the dialog.
+    auto note = std::make_shared<std::optional<std::string>>();
+    QThread* thread = QThread::create(
+        [program = path.toStdString(), note] { *note = CheckCompilerIdentity(program); });
+    connect(thread, &QThread::finished, this,
+            [this, path, note] { CompilerCheckEnded(path, *note); });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}
+
+void ToolchainSettingsDialog::CompilerCheckEnded(const QString& path,
+                                                 const std::optional<std::string>& note) {
+    checking_ = false;
+    checkedPath_ = path;
+    identityNote_ = note;
+    UpdateNotes();
+    emit compilerChecked();
+    if (path != compilerPath_->text().trimmed()) {
+        StartCompilerCheck();
+        return;
+    }
+    if (acceptWhenChecked_) {
+        acceptWhenChecked_ = false;
+        accept();
+    }
+}
+
+bool ToolchainSettingsDialog::CompilerRuns() const {
+    // A path that is not there keeps its note and may still be stored; a program that runs
+    // and is no Spin compiler would fail every build.
+    const char* path = std::getenv("PATH");
+    const ToolchainSettingsNotes notes = CheckToolchainSettings(
+        Values(), EditorFontFile().toStdString(), path != nullptr ? path : "");
+    return !compilerPath_->text().trimmed().isEmpty() && !notes.compilerPath;
+}
+
 void ToolchainSettingsDialog::accept() {
+    const bool runs = CompilerRuns();
+    if (runs && checkedPath_ != compilerPath_->text().trimmed()) {
+        acceptWhenChecked_ = true;
+        StartCompilerCheck();
+        return;
+    }
+    if (runs && identityNote_) {
+        compilerPath_->setFocus(Qt::OtherFocusReason);
+        compilerPath_->selectAll();
+        return;
+    }
     WriteToolchainSettings(settings_, Values());
     WriteEditorFontFile(settings_, EditorFontFile());
     settings_.sync();

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ class ToolchainSettingsDialog : public QDialog {
     QString NoteFor(const QLineEdit* edit) const;
     QString SerialPortNote() const;
     bool Probing() const { return probing_; }
+    // Whether the named compiler is still being asked what it is.
+    bool CheckingCompiler() const { return checking_; }
+    QLabel* LibraryHelp() const { return libraryHelp_; }
 
   public slots:
     void accept() override;
@@ -49,6 +53,7 @@ class ToolchainSettingsDialog : public QDialog {
   signals:
     // The library was asked which compiler it would run and which ports are present.
     void probeFinished();
+    void compilerChecked();
 
   private:
     QLineEdit* AddPathRow(QFormLayout* form, const QString& label, const QString& value,
@@ -56,6 +61,10 @@ class ToolchainSettingsDialog : public QDialog {
     void UpdateNotes();
     void StartProbe();
     void ProbeEnded(const QString& description, const std::vector<std::string>& ports);
+    void StartCompilerCheck();
+    void CompilerCheckEnded(const QString& path, const std::optional<std::string>& note);
+    // A compiler is named and is a program that can be run.
+    bool CompilerRuns() const;
 
     QSettings& settings_;
     std::shared_ptr<PropellentLoader> loader_;
@@ -66,6 +75,12 @@ class ToolchainSettingsDialog : public QDialog {
     QLineEdit* externalLoader_ = nullptr;
     QLineEdit* editorFont_ = nullptr;
     QLabel* found_ = nullptr;
+    QLabel* libraryHelp_ = nullptr;
+    QLabel* compilerNote_ = nullptr;
+    QString checkedPath_;  // the path the identity note below is for
+    std::optional<std::string> identityNote_;
+    bool checking_ = false;
+    bool acceptWhenChecked_ = false;
     std::vector<std::pair<const QLineEdit*, QLabel*>> notes_;
     QLabel* portNote_ = nullptr;
     bool probing_ = false;
