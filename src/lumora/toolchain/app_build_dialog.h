@@ -97,7 +97,6 @@ class CLmAppBuildDlg : public QDialog {
     QThread* worker_ = nullptr;
     QTimer* stopping_ = nullptr;  // repeats the stop until the worker ends
     ProgramResult result_;        // written by the worker, read once it has ended
-    ProgramResult result_;        // written by the worker, read once it has ended
     std::shared_ptr<PendingAnswer> pending_;
 };
 
