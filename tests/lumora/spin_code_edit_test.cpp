@@ -14,9 +14,9 @@
 
 #include <filesystem>
 
+#include "common/qt_text.h"
 #include "model/new_application.h"
 #include "recording_messages.h"
-#include "common/qt_text.h"
 #include "test_files.h"
 #include "toolchain/code_edit.h"
 #include "toolchain/prop_tool_file.h"

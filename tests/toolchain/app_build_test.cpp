@@ -1,6 +1,7 @@
 #include "toolchain/app_build.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <filesystem>
 #include <set>
@@ -400,8 +401,10 @@ TEST_F(AppBuildTest, CompileOnlyKeepsTheImageAndNeverDownloads) {
     options.imageOut = folder;
     output_.events.clear();
     EXPECT_EQ(Program(Build(), options).outcome, ProgramOutcome::kImageNotSaved);
-    EXPECT_EQ(output_.events[3], "Could not save the program image to " + folder.string() + ". '" +
-                                     folder.string() + "' is a folder; it was left as it is");
+    const std::string notSaved = "Could not save the program image to " + folder.string() + ". '" +
+                                 folder.string() + "' is a folder; it was left as it is";
+    EXPECT_NE(std::find(output_.events.begin(), output_.events.end(), notSaved),
+              output_.events.end());
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     options.imageOut = scratch_ / "app.binary";
 

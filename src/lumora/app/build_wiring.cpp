@@ -5,7 +5,6 @@
 #include "designer/command_ids.h"
 #include "designer/edit_session.h"
 #include "designer/home_commands.h"
-#include "view/lumora_view.h"
 #include "designer/undo_labels.h"
 #include "model/document.h"
 #include "model/records.h"
@@ -24,6 +23,7 @@
 #include "toolchain/toolchain_paths.h"
 #include "toolchain/toolchain_settings_dialog.h"
 #include "toolchain/toolchain_settings_store.h"
+#include "view/lumora_view.h"
 
 namespace lumora::toolchain {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "view/handler_code_editor.h"
 #include "toolchain/error_place.h"
+#include "view/handler_code_editor.h"
 
 namespace lumora::toolchain {
 

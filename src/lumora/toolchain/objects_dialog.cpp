@@ -266,8 +266,7 @@ void CLmObjectsDlg::UseLibraryDrivers() {
     const std::filesystem::path folder =
         seams_.libraryFolder ? seams_.libraryFolder() : std::filesystem::path();
     if (ReplaceStandInDrivers(doc_, folder, Messages())) {
-        status_->setText(
-            QStringLiteral("The drivers now come from %1").arg(PathToQt(folder)));
+        status_->setText(QStringLiteral("The drivers now come from %1").arg(PathToQt(folder)));
     }
     ShowLibraryDriversOffer();
     ShowLabels();

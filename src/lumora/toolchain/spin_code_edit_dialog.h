@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "view/handler_code_editor.h"
 #include "toolchain/spin_method_list.h"
+#include "view/handler_code_editor.h"
 
 class QComboBox;
 class QLabel;
