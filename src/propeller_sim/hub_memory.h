@@ -54,8 +54,10 @@ class HubMemory {
     // The ROM half; shorter data leaves the rest zero.
     void LoadRom(std::span<const uint8_t> rom) {
         std::memset(bytes_.data() + kRamSize, 0, kSize - kRamSize);
-        std::memcpy(bytes_.data() + kRamSize, rom.data(),
-                    rom.size() < kSize - kRamSize ? rom.size() : kSize - kRamSize);
+        if (!rom.empty()) {  // an empty span may carry a null pointer
+            std::memcpy(bytes_.data() + kRamSize, rom.data(),
+                        rom.size() < kSize - kRamSize ? rom.size() : kSize - kRamSize);
+        }
     }
 
   private:
