@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string saved = lumora::SerializeDocument(doc);
     lumora::CLumoraDoc reread;
-    Check(!lumora::ReadDocument(saved, reread),
+    Check(lumora::ReadDocument(saved, reread).Succeeded(),
           "a document with a pasted component does not read back");
     Check(lumora::SerializeDocument(reread) == saved,
           "a document with a pasted component changes when saved again");
