@@ -54,9 +54,7 @@ declare -A at=(
   [handler_code]="586 91"     # Application panel: Handler Code
   [build_app]="1111 70"       # Build panel: Build App
   [run]="1176 70"             # Build panel: Run
-  [tree_form1]="32 202"       # Object View: Form1's expander
   [tree_form1_name]="86 202"  # Object View: Form1 itself
-  [tree_button1]="100 220"    # Object View: Button1 under Form1
   [grid_handler]="1200 370"   # Properties: the Handler value of a button
   [view_button1]="455 400"    # the view at half size: Form1's OK button (Button1)
 )
@@ -118,8 +116,11 @@ wait_window 'Untitled\* - Lumora$' >/dev/null
 shot tour-2-add-form
 
 step="name the button's handler"
-click tree_form1
-click tree_button1
+# Right expands Form1 when it is folded and steps to its first component when it is open, so
+# two of them reach Button1 whichever way the tree was left.
+click tree_form1_name
+xdotool key Right sleep 0.3 key Right
+sleep 1
 click grid_handler
 xdotool type --delay 40 OnNext
 xdotool key Return
