@@ -20,40 +20,33 @@ constexpr RangeRule kGraphicsColorRule{0, 5, kGraphicsColorRange, false, Refresh
 }  // namespace
 
 PropertyChangeResult ChangeFormProperty(CLumoraDoc& doc, CLmForm& form, const Change& change) {
-    const std::u16string_view name = change.name;
-    if (name == u"Caption") {
-        form.caption = std::u16string(change.text);
-        return Accepted(doc, Refresh::Render);
+    switch (change.id) {
+        case Entry::Caption:
+            form.caption = std::u16string(change.text);
+            return Accepted(doc, Refresh::Render);
+        case Entry::Name:
+            // The application keeps starting on the same form.
+            return Rename(doc, form.name, change,
+                          {u"Form", u"Form name must begin with 'Form'",
+                           u"Form name may not contain whitespace"},
+                          &doc.mainFormName);
+        case Entry::Top:
+            return ChangeInRange(doc, form.top, change, kRowRule);
+        case Entry::Left:
+            return ChangeInRange(doc, form.left, change, kColumnRule);
+        case Entry::Width:
+            return ChangeInRange(doc, form.width, change, kColumnRule);
+        case Entry::Height:
+            return ChangeInRange(doc, form.height, change, kRowRule);
+        case Entry::TitleColor:
+            return ChangeInRange(doc, form.titleColor, change, kTextColorRule);
+        case Entry::BackgroundColor:
+            return ChangeInRange(doc, form.backgroundColor, change, kTextColorRule);
+        case Entry::BorderColor:
+            return ChangeInRange(doc, form.borderColor, change, kGraphicsColorRule);
+        default:
+            return NoRule();
     }
-    if (name == u"Name") {
-        // The application keeps starting on the same form.
-        return Rename(
-            doc, form.name, change,
-            {u"Form", u"Form name must begin with 'Form'", u"Form name may not contain whitespace"},
-            &doc.mainFormName);
-    }
-    if (name == u"Top") {
-        return ChangeInRange(doc, form.top, change, kRowRule);
-    }
-    if (name == u"Left") {
-        return ChangeInRange(doc, form.left, change, kColumnRule);
-    }
-    if (name == u"Width") {
-        return ChangeInRange(doc, form.width, change, kColumnRule);
-    }
-    if (name == u"Height") {
-        return ChangeInRange(doc, form.height, change, kRowRule);
-    }
-    if (name == u"Title Color") {
-        return ChangeInRange(doc, form.titleColor, change, kTextColorRule);
-    }
-    if (name == u"Background Color") {
-        return ChangeInRange(doc, form.backgroundColor, change, kTextColorRule);
-    }
-    if (name == u"Border Color") {
-        return ChangeInRange(doc, form.borderColor, change, kGraphicsColorRule);
-    }
-    return NoRule();
 }
 
 }  // namespace lumora::rules
