@@ -141,6 +141,10 @@ Field Of(std::int32_t CLmComponent::*field) {
     return [field](const CLumoraDoc& doc) { return ComponentField(doc, field); };
 }
 
+Field OfForm(std::int32_t CLmForm::*field) {
+    return [field](const CLumoraDoc& doc) { return PropertyValue(doc.currentForm->*field); };
+}
+
 // Pairs whose captions are alike or whose fields are shared are the ones a wrong dispatch mixes.
 const FieldCase kFieldCases[] = {
     {Item::Bitmap, Entry::BitmapColor, u"2",
@@ -166,15 +170,9 @@ const FieldCase kFieldCases[] = {
     {Item::Button, Entry::Left, u"6", Of(&CLmComponent::left), std::int32_t{6}},
     {Item::Button, Entry::Height, u"5", Of(&CLmComponent::height), std::int32_t{5}},
     {Item::Button, Entry::Width, u"14", Of(&CLmComponent::width), std::int32_t{14}},
-    {Item::Form, Entry::TitleColor, u"3",
-     [](const CLumoraDoc& doc) { return PropertyValue(doc.currentForm->titleColor); },
-     std::int32_t{3}},
-    {Item::Form, Entry::BackgroundColor, u"2",
-     [](const CLumoraDoc& doc) { return PropertyValue(doc.currentForm->backgroundColor); },
-     std::int32_t{2}},
-    {Item::Form, Entry::BorderColor, u"1",
-     [](const CLumoraDoc& doc) { return PropertyValue(doc.currentForm->borderColor); },
-     std::int32_t{1}},
+    {Item::Form, Entry::TitleColor, u"3", OfForm(&CLmForm::titleColor), std::int32_t{3}},
+    {Item::Form, Entry::BackgroundColor, u"2", OfForm(&CLmForm::backgroundColor), std::int32_t{2}},
+    {Item::Form, Entry::BorderColor, u"1", OfForm(&CLmForm::borderColor), std::int32_t{1}},
     {Item::Form, Entry::Caption, u"Main",
      [](const CLumoraDoc& doc) { return PropertyValue(doc.currentForm->caption); },
      std::u16string(u"Main")},

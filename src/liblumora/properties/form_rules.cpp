@@ -17,6 +17,22 @@ constexpr RangeRule kColumnRule{0, 63, kOutsideLimits, true, Refresh::Render};
 constexpr RangeRule kTextColorRule{0, 4, kTextColorRange, false, Refresh::Render};
 constexpr RangeRule kGraphicsColorRule{0, 5, kGraphicsColorRange, false, Refresh::Render};
 
+struct RangedField {
+    Entry id;
+    std::int32_t CLmForm::*field;
+    const RangeRule* rule;
+};
+
+constexpr RangedField kRangedFields[] = {
+    {Entry::Top, &CLmForm::top, &kRowRule},
+    {Entry::Left, &CLmForm::left, &kColumnRule},
+    {Entry::Width, &CLmForm::width, &kColumnRule},
+    {Entry::Height, &CLmForm::height, &kRowRule},
+    {Entry::TitleColor, &CLmForm::titleColor, &kTextColorRule},
+    {Entry::BackgroundColor, &CLmForm::backgroundColor, &kTextColorRule},
+    {Entry::BorderColor, &CLmForm::borderColor, &kGraphicsColorRule},
+};
+
 }  // namespace
 
 PropertyChangeResult ChangeFormProperty(CLumoraDoc& doc, CLmForm& form, const Change& change) {
@@ -30,23 +46,15 @@ PropertyChangeResult ChangeFormProperty(CLumoraDoc& doc, CLmForm& form, const Ch
                           {u"Form", u"Form name must begin with 'Form'",
                            u"Form name may not contain whitespace"},
                           &doc.mainFormName);
-        case Entry::Top:
-            return ChangeInRange(doc, form.top, change, kRowRule);
-        case Entry::Left:
-            return ChangeInRange(doc, form.left, change, kColumnRule);
-        case Entry::Width:
-            return ChangeInRange(doc, form.width, change, kColumnRule);
-        case Entry::Height:
-            return ChangeInRange(doc, form.height, change, kRowRule);
-        case Entry::TitleColor:
-            return ChangeInRange(doc, form.titleColor, change, kTextColorRule);
-        case Entry::BackgroundColor:
-            return ChangeInRange(doc, form.backgroundColor, change, kTextColorRule);
-        case Entry::BorderColor:
-            return ChangeInRange(doc, form.borderColor, change, kGraphicsColorRule);
         default:
-            return NoRule();
+            break;
     }
+    for (const RangedField& ranged : kRangedFields) {
+        if (ranged.id == change.id) {
+            return ChangeInRange(doc, form.*(ranged.field), change, *ranged.rule);
+        }
+    }
+    return NoRule();
 }
 
 }  // namespace lumora::rules

@@ -75,41 +75,45 @@ void FillBitmapEntry(PropertyEntry& entry, const CLmBitmap& bitmap) {
     }
 }
 
+// An entry that shows one integer field of its item as it is.
+template <typename Item>
+struct IntegerField {
+    Entry id;
+    std::int32_t Item::*field;
+    std::u16string_view description;
+};
+
+template <typename Item, std::size_t N>
+bool FillInteger(PropertyEntry& entry, const Item& item, const IntegerField<Item> (&fields)[N]) {
+    for (const IntegerField<Item>& f : fields) {
+        if (f.id == entry.id) {
+            Fill(entry, item.*(f.field), f.description);
+            return true;
+        }
+    }
+    return false;
+}
+
+constexpr IntegerField<CLmForm> kFormIntegers[] = {
+    {Entry::Top, &CLmForm::top, u"Top tile# of form"},
+    {Entry::Left, &CLmForm::left, u"Left tile# of form"},
+    {Entry::Height, &CLmForm::height, u"Height of form in tiles"},
+    {Entry::Width, &CLmForm::width, u"Width of form in tiles"},
+    {Entry::TitleColor, &CLmForm::titleColor,
+     u"Text color set to use for form title.  Can range from 0..4"},
+    {Entry::BorderColor, &CLmForm::borderColor,
+     u"Graphics color set to use for form border.  Can range from 0..5"},
+    {Entry::BackgroundColor, &CLmForm::backgroundColor,
+     u"Text color set to use for form background.  Can range from 0..4"},
+};
+
 void FillFormEntry(PropertyEntry& entry, const CLmForm& form) {
-    if (FillNameOrType(entry, form.name, u"Form")) {
+    if (FillNameOrType(entry, form.name, u"Form") || FillInteger(entry, form, kFormIntegers)) {
         return;
     }
-    switch (entry.id) {
-        case Entry::Caption:
-            Fill(entry, form.caption,
-                 u"Specifies the text that will be displayed in the forms's title bar");
-            break;
-        case Entry::Top:
-            Fill(entry, form.top, u"Top tile# of form");
-            break;
-        case Entry::Left:
-            Fill(entry, form.left, u"Left tile# of form");
-            break;
-        case Entry::Height:
-            Fill(entry, form.height, u"Height of form in tiles");
-            break;
-        case Entry::Width:
-            Fill(entry, form.width, u"Width of form in tiles");
-            break;
-        case Entry::TitleColor:
-            Fill(entry, form.titleColor,
-                 u"Text color set to use for form title.  Can range from 0..4");
-            break;
-        case Entry::BorderColor:
-            Fill(entry, form.borderColor,
-                 u"Graphics color set to use for form border.  Can range from 0..5");
-            break;
-        case Entry::BackgroundColor:
-            Fill(entry, form.backgroundColor,
-                 u"Text color set to use for form background.  Can range from 0..4");
-            break;
-        default:
-            break;
+    if (entry.id == Entry::Caption) {
+        Fill(entry, form.caption,
+             u"Specifies the text that will be displayed in the forms's title bar");
     }
 }
 
@@ -202,11 +206,35 @@ void FillHandler(PropertyEntry& entry, const CLmComponent& c) {
 }
 
 // The description of an entry is the same for every type that has it, except "Caption".
+constexpr IntegerField<CLmComponent> kComponentIntegers[] = {
+    {Entry::Top, &CLmComponent::top, u"Top tile# of button within form"},
+    {Entry::Left, &CLmComponent::left, u"Left tile# of button within form"},
+    {Entry::Height, &CLmComponent::height, u"Height of button in tiles"},
+    {Entry::Width, &CLmComponent::width, u"Width of button in tiles"},
+    {Entry::HotKeyIndex, &CLmComponent::hotKeyIndex,
+     u"Index of caption character to make a hot key for keyboard input.  Set to 0 if no hot key "
+     u"desired."},
+    {Entry::TextColor, &CLmComponent::textColor,
+     u"Text color set to use for button text.  Can range from 0..4"},
+    {Entry::Color, &CLmComponent::textColor,
+     u"Color set to draw bitmap with.  Can range from 0..4 for 1-bit bitmaps or 0..5 for 2-bit "
+     u"bitmaps"},
+    {Entry::BorderColor, &CLmComponent::borderColor,
+     u"Graphics color set to use for button border.  Can range from 0..5"},
+    {Entry::Group, &CLmComponent::group,
+     u"Make non-zero to only allow one option with same group number to be selected"},
+    {Entry::Digits, &CLmComponent::width, u"The number of digits in the number to edit"},
+    {Entry::InitValue, &CLmComponent::value, u"The initial value of the number to edit"},
+    {Entry::MaxValue, &CLmComponent::maxValue, u"The maximum allowed value of the number to edit"},
+    {Entry::MinValue, &CLmComponent::minValue, u"The minimum allowed value of the number to edit"},
+};
+
 void FillComponentEntry(PropertyEntry& entry, const CLmComponent& c,
                         std::optional<ComponentType> type) {
     // Nothing is known about how a component of an unknown type is drawn, nor which prefix its
     // name needs: it is shown, not edited.
-    if (FillNameOrType(entry, c.name, TypeText(type), !type.has_value())) {
+    if (FillNameOrType(entry, c.name, TypeText(type), !type.has_value()) ||
+        FillInteger(entry, c, kComponentIntegers)) {
         return;
     }
     switch (entry.id) {
@@ -219,58 +247,11 @@ void FillComponentEntry(PropertyEntry& entry, const CLmComponent& c,
                      ? u"Specifies the text that will be displayed"
                      : u"Specifies the text that will be displayed on the button");
             break;
-        case Entry::Top:
-            Fill(entry, c.top, u"Top tile# of button within form");
-            break;
-        case Entry::Left:
-            Fill(entry, c.left, u"Left tile# of button within form");
-            break;
-        case Entry::Height:
-            Fill(entry, c.height, u"Height of button in tiles");
-            break;
-        case Entry::Width:
-            Fill(entry, c.width, u"Width of button in tiles");
-            break;
-        case Entry::HotKeyIndex:
-            Fill(entry, c.hotKeyIndex,
-                 u"Index of caption character to make a hot key for keyboard input.  Set to "
-                 u"0 if no hot key desired.");
-            break;
-        case Entry::TextColor:
-            Fill(entry, c.textColor,
-                 u"Text color set to use for button text.  Can range from 0..4");
-            break;
-        case Entry::Color:
-            Fill(entry, c.textColor,
-                 u"Color set to draw bitmap with.  Can range from 0..4 for 1-bit bitmaps or "
-                 u"0..5 for 2-bit bitmaps");
-            break;
-        case Entry::BorderColor:
-            Fill(entry, c.borderColor,
-                 u"Graphics color set to use for button border.  Can range from 0..5");
-            break;
         case Entry::Handler:
             FillHandler(entry, c);
             break;
         case Entry::Value:
             Fill(entry, c.value != 0, u"True=selected/checked, False=not selected/checked");
-            break;
-        case Entry::Group:
-            Fill(entry, c.group,
-                 u"Make non-zero to only allow one option with same group number to be "
-                 u"selected");
-            break;
-        case Entry::Digits:
-            Fill(entry, c.width, u"The number of digits in the number to edit");
-            break;
-        case Entry::InitValue:
-            Fill(entry, c.value, u"The initial value of the number to edit");
-            break;
-        case Entry::MaxValue:
-            Fill(entry, c.maxValue, u"The maximum allowed value of the number to edit");
-            break;
-        case Entry::MinValue:
-            Fill(entry, c.minValue, u"The minimum allowed value of the number to edit");
             break;
         default:
             break;
