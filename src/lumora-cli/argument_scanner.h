@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace lumora::cli {
 
@@ -34,5 +36,22 @@ class ArgumentScanner {
 inline bool IsSourceArgument(const std::string& arg) {
     return arg == "--new" || arg.rfind('-', 0) != 0;
 }
+
+// An option that takes the argument after it, and one that stands alone.
+struct ValueOption {
+    std::string_view name;
+    std::optional<std::string>* target;
+};
+struct FlagOption {
+    std::string_view name;
+    bool* target;
+};
+
+// Reads every argument as one of the options or, once, as the design ("--new" or a path).
+// The first argument that fits none, or an option without its value, is reported on err as
+// "lumora-cli COMMAND: unexpected or incomplete argument 'ARG'" and ends the scan with false.
+bool ScanDesignAndOptions(std::span<const std::string> args, std::span<const ValueOption> values,
+                          std::span<const FlagOption> flags, std::string& source,
+                          const char* command, std::ostream& err);
 
 }  // namespace lumora::cli

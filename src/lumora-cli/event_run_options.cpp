@@ -1,6 +1,7 @@
 #include "event_run_options.h"
 
 #include <ostream>
+#include <vector>
 
 #include "argument_scanner.h"
 #include "command.h"
@@ -18,32 +19,15 @@ std::optional<EventRunOptions> ParseEventRunOptions(std::span<const std::string>
                                                     const char* command, bool takesMaxMs,
                                                     std::ostream& err) {
     EventRunOptions options;
-    ArgumentScanner scanner(args);
-    while (const std::string* next = scanner.Next()) {
-        const std::string& arg = *next;
-        bool ok = true;
-        if (arg == "--events") {
-            ok = scanner.TakeValue(options.events);
-        } else if (arg == "--events-file") {
-            ok = scanner.TakeValue(options.eventsFile);
-        } else if (arg == "-o") {
-            ok = scanner.TakeValue(options.output);
-        } else if (takesMaxMs && arg == "--max-ms") {
-            ok = scanner.TakeValue(options.maxMs);
-        } else if (arg == "--half") {
-            options.half = true;
-        } else if (arg == "--dump-tiles") {
-            options.dumpTiles = true;
-        } else if (options.source.empty() && IsSourceArgument(arg)) {
-            options.source = arg;
-        } else {
-            ok = false;
-        }
-        if (!ok) {
-            err << "lumora-cli " << command << ": unexpected or incomplete argument '" << arg
-                << "'\n";
-            return std::nullopt;
-        }
+    std::vector<ValueOption> values = {{"--events", &options.events},
+                                       {"--events-file", &options.eventsFile},
+                                       {"-o", &options.output}};
+    if (takesMaxMs) {
+        values.push_back({"--max-ms", &options.maxMs});
+    }
+    const FlagOption flags[] = {{"--half", &options.half}, {"--dump-tiles", &options.dumpTiles}};
+    if (!ScanDesignAndOptions(args, values, flags, options.source, command, err)) {
+        return std::nullopt;
     }
     const char* problem = nullptr;
     if (options.source.empty()) {

@@ -39,31 +39,13 @@ struct Options {
 
 std::optional<Options> ParseOptions(std::span<const std::string> args, std::ostream& err) {
     Options options;
-    ArgumentScanner scanner(args);
-    while (const std::string* next = scanner.Next()) {
-        const std::string& arg = *next;
-        bool ok = true;
-        if (arg == "--form") {
-            ok = scanner.TakeValue(options.form);
-        } else if (arg == "--bitmap") {
-            ok = scanner.TakeValue(options.bitmap);
-        } else if (arg == "--rom-font") {
-            ok = scanner.TakeValue(options.romFont);
-        } else if (arg == "-o") {
-            ok = scanner.TakeValue(options.output);
-        } else if (arg == "--half") {
-            options.half = true;
-        } else if (arg == "--dump-tiles") {
-            options.dumpTiles = true;
-        } else if (options.source.empty() && IsSourceArgument(arg)) {
-            options.source = arg;
-        } else {
-            ok = false;
-        }
-        if (!ok) {
-            err << "lumora-cli render: unexpected or incomplete argument '" << arg << "'\n";
-            return std::nullopt;
-        }
+    const ValueOption values[] = {{"--form", &options.form},
+                                  {"--bitmap", &options.bitmap},
+                                  {"--rom-font", &options.romFont},
+                                  {"-o", &options.output}};
+    const FlagOption flags[] = {{"--half", &options.half}, {"--dump-tiles", &options.dumpTiles}};
+    if (!ScanDesignAndOptions(args, values, flags, options.source, "render", err)) {
+        return std::nullopt;
     }
     const char* problem = nullptr;
     if (options.source.empty()) {

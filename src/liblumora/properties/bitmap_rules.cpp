@@ -7,7 +7,7 @@ namespace lumora::rules {
 
 PropertyChangeResult ChangeBitmapProperty(CLumoraDoc& doc, CLmBitmap& bitmap,
                                           const Change& change) {
-    if (change.name == u"Color#") {
+    if (change.id == Entry::BitmapColor) {
         // Only 1 is one bit deep; any other depth is drawn, and shown, as two bits.
         const RangeRule rule =
             bitmap.bitDepth == 1
@@ -17,7 +17,7 @@ PropertyChangeResult ChangeBitmapProperty(CLumoraDoc& doc, CLmBitmap& bitmap,
                             Refresh::Repaint};
         return ChangeInRange(doc, bitmap.color, change, rule);
     }
-    if (change.name == u"Name") {
+    if (change.id == Entry::Name) {
         const std::u16string old = bitmap.name;
         PropertyChangeResult result =
             Rename(doc, bitmap.name, change,

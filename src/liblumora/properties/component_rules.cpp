@@ -124,87 +124,73 @@ PropertyChangeResult ChangeLimit(CLumoraDoc& doc, CLmComponent& c, const Change&
 
 PropertyChangeResult ChangeComponentProperty(CLumoraDoc& doc, const CLmForm& form, CLmComponent& c,
                                              const Change& change) {
-    const std::u16string_view name = change.name;
-    if (name == u"Caption") {
-        c.caption = std::u16string(change.text);
-        WidthFollowsCaption(c);
-        return Accepted(doc, Refresh::Render);
-    }
-    if (name == u"Name") {
-        return ChangeName(doc, c, change);
-    }
     // Up to, not including, the form's size; 64-bit bounds so that any stored form size works.
     const std::int64_t belowHeight = static_cast<std::int64_t>(form.height) - 1;
     const std::int64_t belowWidth = static_cast<std::int64_t>(form.width) - 1;
-    if (name == u"Top") {
-        return ChangeInRange(doc, c.top, change,
-                             {0, belowHeight, kOutsideLimits, true, Refresh::Render});
+    switch (change.id) {
+        case Entry::Caption:
+            c.caption = std::u16string(change.text);
+            WidthFollowsCaption(c);
+            return Accepted(doc, Refresh::Render);
+        case Entry::Name:
+            return ChangeName(doc, c, change);
+        case Entry::Top:
+            return ChangeInRange(doc, c.top, change,
+                                 {0, belowHeight, kOutsideLimits, true, Refresh::Render});
+        case Entry::Left:
+            return ChangeInRange(doc, c.left, change,
+                                 {0, belowWidth, kOutsideLimits, true, Refresh::Render});
+        case Entry::Width:
+            return ChangeInRange(
+                doc, c.width, change,
+                {kSmallestSize, belowWidth, kOutsideLimits, true, Refresh::Render});
+        case Entry::Height:
+            return ChangeInRange(
+                doc, c.height, change,
+                {kSmallestSize, belowHeight, kOutsideLimits, true, Refresh::Render});
+        case Entry::HotKeyIndex:
+            return ChangeHotKeyIndex(doc, c, change);
+        case Entry::TextColor:
+            return ChangeInRange(
+                doc, c.textColor, change,
+                {0, 4, u"Text color must be in the range from 0 to 4", false, Refresh::Render});
+        case Entry::BorderColor:
+            return ChangeInRange(
+                doc, c.borderColor, change,
+                {0, 5, u"Graphics color must be in the range from 0 to 5", false, Refresh::Render});
+        case Entry::Color:
+            return ChangeInRange(
+                doc, c.textColor, change,
+                {0, 5, u"Bitmap color must be in the range from 0 to 5 (0..4 for 1-bit bitmaps)",
+                 false, Refresh::Render});
+        case Entry::Group:
+            return ChangeInRange(doc, c.group, change,
+                                 {0, kGroupCount - 1, u"Group# must be in the range from 0 to 255",
+                                  false, Refresh::None});
+        case Entry::Source:
+            return ChangeSource(doc, c, change);
+        case Entry::Digits:
+            return ChangeInRange(
+                doc, c.width, change,
+                {1, kMostDigits, u"#Digits must range from 1 to 10", false, Refresh::Render});
+        case Entry::Value:
+            // Other options of the same group are left as they are.
+            c.value = change.flag ? 1 : 0;
+            return Accepted(doc, Refresh::Render);
+        case Entry::InitValue:
+            return ChangeInRange(doc, c.value, change,
+                                 {c.minValue, c.maxValue,
+                                  u"Initial value must be within specified minimum and maximum",
+                                  false, Refresh::Render});
+        case Entry::MaxValue:
+            return ChangeLimit(doc, c, change, true);
+        case Entry::MinValue:
+            return ChangeLimit(doc, c, change, false);
+        case Entry::Handler:
+            return ChangeHandler(doc, c, change);
+        default:
+            return NoRule();
     }
-    if (name == u"Left") {
-        return ChangeInRange(doc, c.left, change,
-                             {0, belowWidth, kOutsideLimits, true, Refresh::Render});
-    }
-    if (name == u"Width") {
-        return ChangeInRange(doc, c.width, change,
-                             {kSmallestSize, belowWidth, kOutsideLimits, true, Refresh::Render});
-    }
-    if (name == u"Height") {
-        return ChangeInRange(doc, c.height, change,
-                             {kSmallestSize, belowHeight, kOutsideLimits, true, Refresh::Render});
-    }
-    if (name == u"Hot Key Index") {
-        return ChangeHotKeyIndex(doc, c, change);
-    }
-    if (name == u"Text Color") {
-        return ChangeInRange(
-            doc, c.textColor, change,
-            {0, 4, u"Text color must be in the range from 0 to 4", false, Refresh::Render});
-    }
-    if (name == u"Border Color") {
-        return ChangeInRange(
-            doc, c.borderColor, change,
-            {0, 5, u"Graphics color must be in the range from 0 to 5", false, Refresh::Render});
-    }
-    if (name == u"Color") {
-        return ChangeInRange(
-            doc, c.textColor, change,
-            {0, 5, u"Bitmap color must be in the range from 0 to 5 (0..4 for 1-bit bitmaps)", false,
-             Refresh::Render});
-    }
-    if (name == u"Group") {
-        return ChangeInRange(doc, c.group, change,
-                             {0, kGroupCount - 1, u"Group# must be in the range from 0 to 255",
-                              false, Refresh::None});
-    }
-    if (name == u"Source") {
-        return ChangeSource(doc, c, change);
-    }
-    if (name == u"#Digits") {
-        return ChangeInRange(
-            doc, c.width, change,
-            {1, kMostDigits, u"#Digits must range from 1 to 10", false, Refresh::Render});
-    }
-    if (name == u"Value") {
-        // Other options of the same group are left as they are.
-        c.value = change.flag ? 1 : 0;
-        return Accepted(doc, Refresh::Render);
-    }
-    if (name == u"Init. Value") {
-        return ChangeInRange(
-            doc, c.value, change,
-            {c.minValue, c.maxValue, u"Initial value must be within specified minimum and maximum",
-             false, Refresh::Render});
-    }
-    if (name == u"Max. Value") {
-        return ChangeLimit(doc, c, change, true);
-    }
-    if (name == u"Min. Value") {
-        return ChangeLimit(doc, c, change, false);
-    }
-    if (name == u"Handler") {
-        return ChangeHandler(doc, c, change);
-    }
-    return NoRule();
 }
 
 }  // namespace lumora::rules

@@ -17,41 +17,42 @@ constexpr RangeRule kColumnRule{0, 63, kOutsideLimits, true, Refresh::Render};
 constexpr RangeRule kTextColorRule{0, 4, kTextColorRange, false, Refresh::Render};
 constexpr RangeRule kGraphicsColorRule{0, 5, kGraphicsColorRange, false, Refresh::Render};
 
+struct RangedField {
+    Entry id;
+    std::int32_t CLmForm::*field;
+    const RangeRule* rule;
+};
+
+constexpr RangedField kRangedFields[] = {
+    {Entry::Top, &CLmForm::top, &kRowRule},
+    {Entry::Left, &CLmForm::left, &kColumnRule},
+    {Entry::Width, &CLmForm::width, &kColumnRule},
+    {Entry::Height, &CLmForm::height, &kRowRule},
+    {Entry::TitleColor, &CLmForm::titleColor, &kTextColorRule},
+    {Entry::BackgroundColor, &CLmForm::backgroundColor, &kTextColorRule},
+    {Entry::BorderColor, &CLmForm::borderColor, &kGraphicsColorRule},
+};
+
 }  // namespace
 
 PropertyChangeResult ChangeFormProperty(CLumoraDoc& doc, CLmForm& form, const Change& change) {
-    const std::u16string_view name = change.name;
-    if (name == u"Caption") {
-        form.caption = std::u16string(change.text);
-        return Accepted(doc, Refresh::Render);
+    switch (change.id) {
+        case Entry::Caption:
+            form.caption = std::u16string(change.text);
+            return Accepted(doc, Refresh::Render);
+        case Entry::Name:
+            // The application keeps starting on the same form.
+            return Rename(doc, form.name, change,
+                          {u"Form", u"Form name must begin with 'Form'",
+                           u"Form name may not contain whitespace"},
+                          &doc.mainFormName);
+        default:
+            break;
     }
-    if (name == u"Name") {
-        // The application keeps starting on the same form.
-        return Rename(
-            doc, form.name, change,
-            {u"Form", u"Form name must begin with 'Form'", u"Form name may not contain whitespace"},
-            &doc.mainFormName);
-    }
-    if (name == u"Top") {
-        return ChangeInRange(doc, form.top, change, kRowRule);
-    }
-    if (name == u"Left") {
-        return ChangeInRange(doc, form.left, change, kColumnRule);
-    }
-    if (name == u"Width") {
-        return ChangeInRange(doc, form.width, change, kColumnRule);
-    }
-    if (name == u"Height") {
-        return ChangeInRange(doc, form.height, change, kRowRule);
-    }
-    if (name == u"Title Color") {
-        return ChangeInRange(doc, form.titleColor, change, kTextColorRule);
-    }
-    if (name == u"Background Color") {
-        return ChangeInRange(doc, form.backgroundColor, change, kTextColorRule);
-    }
-    if (name == u"Border Color") {
-        return ChangeInRange(doc, form.borderColor, change, kGraphicsColorRule);
+    for (const RangedField& ranged : kRangedFields) {
+        if (ranged.id == change.id) {
+            return ChangeInRange(doc, form.*(ranged.field), change, *ranged.rule);
+        }
     }
     return NoRule();
 }

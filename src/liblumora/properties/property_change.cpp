@@ -16,12 +16,8 @@ PropertyChangeResult NotApplied(ChangeOutcome outcome) {
     return result;
 }
 
-}  // namespace
-
-PropertyChangeResult ChangeProperty(CLumoraDoc& doc, std::u16string_view entryName,
-                                    std::u16string_view newText) {
-    const PropertySet set = BuildPropertySet(doc);
-    const PropertyEntry* entry = set.Find(entryName);
+PropertyChangeResult Apply(CLumoraDoc& doc, const PropertyEntry* entry,
+                           std::u16string_view newText) {
     if (entry == nullptr) {
         return NotApplied(ChangeOutcome::NoSuchEntry);
     }
@@ -33,7 +29,7 @@ PropertyChangeResult ChangeProperty(CLumoraDoc& doc, std::u16string_view entryNa
     }
 
     rules::Change change;
-    change.name = entryName;
+    change.id = entry->id;
     change.text = newText;
     switch (entry->Kind()) {
         case ValueKind::Integer:
@@ -60,6 +56,19 @@ PropertyChangeResult ChangeProperty(CLumoraDoc& doc, std::u16string_view entryNa
         return rules::ChangeFormProperty(doc, *doc.currentForm, change);
     }
     return rules::ChangeComponentProperty(doc, *doc.currentForm, *doc.currentComponent, change);
+}
+
+}  // namespace
+
+PropertyChangeResult ChangeProperty(CLumoraDoc& doc, Entry entry, std::u16string_view newText) {
+    const std::optional<PropertyEntry> shown = BuildPropertyEntry(doc, entry);
+    return Apply(doc, shown ? &*shown : nullptr, newText);
+}
+
+PropertyChangeResult ChangeProperty(CLumoraDoc& doc, std::u16string_view caption,
+                                    std::u16string_view newText) {
+    const PropertySet set = BuildPropertySet(doc);
+    return Apply(doc, set.Find(caption), newText);
 }
 
 }  // namespace lumora

@@ -18,7 +18,7 @@ namespace rules {
 
 // One change as the rules read it; number and flag are the text read as the entry's kind.
 struct Change {
-    std::u16string_view name;
+    Entry id = Entry::Name;
     std::u16string_view text;
     std::int32_t number = 0;
     bool flag = false;
@@ -32,7 +32,7 @@ PropertyChangeResult Accepted(CLumoraDoc& doc, Refresh refresh);
 PropertyChangeResult Rejected(CLumoraDoc& doc, std::u16string_view message, PropertyValue restored,
                               bool marksModified);
 
-// For a name the rule set does not know; ChangeProperty passes only names the grid shows.
+// For an entry the rule set has no rule for; ChangeProperty passes only editable entries.
 PropertyChangeResult NoRule();
 
 // The common shape of the numeric rules: lo <= value <= hi, else the message.

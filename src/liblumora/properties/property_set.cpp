@@ -18,38 +18,11 @@ constexpr std::u16string_view kAppearance = u"Appearance";
 constexpr std::u16string_view kNameDescription = u"Name of form to be used in generated Spin code";
 constexpr std::u16string_view kTypeDescription = u"Type of object";
 
-class GroupBuilder {
-  public:
-    explicit GroupBuilder(std::u16string_view name) { group_.name = std::u16string(name); }
-
-    PropertyEntry& Text(std::u16string_view name, std::u16string value,
-                        std::u16string_view description) {
-        return Add(name, PropertyValue(std::move(value)), description);
-    }
-    PropertyEntry& Integer(std::u16string_view name, std::int32_t value,
-                           std::u16string_view description) {
-        return Add(name, PropertyValue(value), description);
-    }
-    PropertyEntry& Boolean(std::u16string_view name, bool value, std::u16string_view description) {
-        return Add(name, PropertyValue(value), description);
-    }
-    PropertyGroup Take() { return std::move(group_); }
-
-  private:
-    PropertyEntry& Add(std::u16string_view name, PropertyValue value,
-                       std::u16string_view description) {
-        PropertyEntry& entry = group_.entries.emplace_back();
-        entry.name = std::u16string(name);
-        entry.value = std::move(value);
-        entry.description = std::u16string(description);
-        return entry;
-    }
-
-    PropertyGroup group_;
-};
-
-void MakeReadOnly(PropertyEntry& entry) {
-    entry.readOnly = true;
+void Fill(PropertyEntry& entry, PropertyValue value, std::u16string_view description,
+          bool readOnly = false) {
+    entry.value = std::move(value);
+    entry.description = std::u16string(description);
+    entry.readOnly = readOnly;
 }
 
 // The grid skips a suggestion that is already listed.
@@ -65,53 +38,83 @@ std::int32_t TilesToPixels(std::int32_t tiles) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(pixels, INT32_MIN, INT32_MAX));
 }
 
-void AddNameAndType(GroupBuilder& details, const std::u16string& name, std::u16string typeText,
+// Every item has these two; false for any other entry.
+bool FillNameOrType(PropertyEntry& entry, const std::u16string& name, std::u16string_view typeText,
                     bool nameReadOnly = false) {
-    PropertyEntry& nameEntry = details.Text(u"Name", name, kNameDescription);
-    nameEntry.readOnly = nameReadOnly;
-    MakeReadOnly(details.Text(u"Type", std::move(typeText), kTypeDescription));
+    if (entry.id == Entry::Name) {
+        Fill(entry, name, kNameDescription, nameReadOnly);
+        return true;
+    }
+    if (entry.id == Entry::Type) {
+        Fill(entry, std::u16string(typeText), kTypeDescription, true);
+        return true;
+    }
+    return false;
 }
 
-PropertySet BitmapSet(const CLmBitmap& bitmap) {
-    PropertySet set;
-    set.kind = PropertySetKind::Bitmap;
-    GroupBuilder details(kDetails);
-    AddNameAndType(details, bitmap.name, bitmap.bitDepth == 1 ? u"1-Bit Bitmap" : u"2-Bit Bitmap");
-    MakeReadOnly(details.Integer(u"Width", TilesToPixels(bitmap.widthTiles),
-                                 u"Width of bitmap in pixels (multiple of 16)"));
-    MakeReadOnly(details.Integer(u"Height", TilesToPixels(bitmap.heightTiles),
-                                 u"Height of bitmap in pixels (multiple of 16)"));
-    set.groups.push_back(details.Take());
-
-    GroupBuilder appearance(kAppearance);
-    appearance.Integer(u"Color#", bitmap.color,
-                       u"Specifies text color# for 1-bit and graphics color# for 2-bit bitmpas");
-    set.groups.push_back(appearance.Take());
-    return set;
+void FillBitmapEntry(PropertyEntry& entry, const CLmBitmap& bitmap) {
+    if (FillNameOrType(entry, bitmap.name,
+                       bitmap.bitDepth == 1 ? u"1-Bit Bitmap" : u"2-Bit Bitmap")) {
+        return;
+    }
+    switch (entry.id) {
+        case Entry::Width:
+            Fill(entry, TilesToPixels(bitmap.widthTiles),
+                 u"Width of bitmap in pixels (multiple of 16)", true);
+            break;
+        case Entry::Height:
+            Fill(entry, TilesToPixels(bitmap.heightTiles),
+                 u"Height of bitmap in pixels (multiple of 16)", true);
+            break;
+        case Entry::BitmapColor:
+            Fill(entry, bitmap.color,
+                 u"Specifies text color# for 1-bit and graphics color# for 2-bit bitmpas");
+            break;
+        default:
+            break;
+    }
 }
 
-PropertySet FormSet(const CLmForm& form) {
-    PropertySet set;
-    set.kind = PropertySetKind::Form;
-    GroupBuilder details(kDetails);
-    AddNameAndType(details, form.name, u"Form");
-    set.groups.push_back(details.Take());
+// An entry that shows one integer field of its item as it is.
+template <typename Item>
+struct IntegerField {
+    Entry id;
+    std::int32_t Item::*field;
+    std::u16string_view description;
+};
 
-    GroupBuilder a(kAppearance);
-    a.Text(u"Caption", form.caption,
-           u"Specifies the text that will be displayed in the forms's title bar");
-    a.Integer(u"Top", form.top, u"Top tile# of form");
-    a.Integer(u"Left", form.left, u"Left tile# of form");
-    a.Integer(u"Height", form.height, u"Height of form in tiles");
-    a.Integer(u"Width", form.width, u"Width of form in tiles");
-    a.Integer(u"Title Color", form.titleColor,
-              u"Text color set to use for form title.  Can range from 0..4");
-    a.Integer(u"Border Color", form.borderColor,
-              u"Graphics color set to use for form border.  Can range from 0..5");
-    a.Integer(u"Background Color", form.backgroundColor,
-              u"Text color set to use for form background.  Can range from 0..4");
-    set.groups.push_back(a.Take());
-    return set;
+template <typename Item, std::size_t N>
+bool FillInteger(PropertyEntry& entry, const Item& item, const IntegerField<Item> (&fields)[N]) {
+    for (const IntegerField<Item>& f : fields) {
+        if (f.id == entry.id) {
+            Fill(entry, item.*(f.field), f.description);
+            return true;
+        }
+    }
+    return false;
+}
+
+constexpr IntegerField<CLmForm> kFormIntegers[] = {
+    {Entry::Top, &CLmForm::top, u"Top tile# of form"},
+    {Entry::Left, &CLmForm::left, u"Left tile# of form"},
+    {Entry::Height, &CLmForm::height, u"Height of form in tiles"},
+    {Entry::Width, &CLmForm::width, u"Width of form in tiles"},
+    {Entry::TitleColor, &CLmForm::titleColor,
+     u"Text color set to use for form title.  Can range from 0..4"},
+    {Entry::BorderColor, &CLmForm::borderColor,
+     u"Graphics color set to use for form border.  Can range from 0..5"},
+    {Entry::BackgroundColor, &CLmForm::backgroundColor,
+     u"Text color set to use for form background.  Can range from 0..4"},
+};
+
+void FillFormEntry(PropertyEntry& entry, const CLmForm& form) {
+    if (FillNameOrType(entry, form.name, u"Form") || FillInteger(entry, form, kFormIntegers)) {
+        return;
+    }
+    if (entry.id == Entry::Caption) {
+        Fill(entry, form.caption,
+             u"Specifies the text that will be displayed in the forms's title bar");
+    }
 }
 
 std::u16string_view TypeText(std::optional<ComponentType> type) {
@@ -160,26 +163,6 @@ PropertySetKind SetKindFor(std::optional<ComponentType> type) {
     return PropertySetKind::UnknownComponent;
 }
 
-enum class Entry {
-    Source,
-    Caption,
-    Top,
-    Left,
-    Height,
-    Width,
-    HotKeyIndex,
-    TextColor,
-    Color,
-    BorderColor,
-    Handler,
-    Value,
-    Group,
-    Digits,
-    InitValue,
-    MaxValue,
-    MinValue,
-};
-
 // Each type's Appearance entries, in grid order.
 std::span<const Entry> AppearanceEntries(ComponentType type) {
     using enum Entry;
@@ -213,9 +196,8 @@ std::span<const Entry> AppearanceEntries(ComponentType type) {
     return {};
 }
 
-void AddHandler(GroupBuilder& a, const CLmComponent& c) {
-    PropertyEntry& entry =
-        a.Text(u"Handler", c.handler, u"Name of function to be called when clicked on");
+void FillHandler(PropertyEntry& entry, const CLmComponent& c) {
+    Fill(entry, c.handler, u"Name of function to be called when clicked on");
     AddOption(entry, u"");
     if (!c.handler.empty()) {
         AddOption(entry, c.handler);
@@ -224,92 +206,110 @@ void AddHandler(GroupBuilder& a, const CLmComponent& c) {
 }
 
 // The description of an entry is the same for every type that has it, except "Caption".
-void AddEntry(GroupBuilder& a, Entry entry, const CLmComponent& c, ComponentType type) {
-    switch (entry) {
+constexpr IntegerField<CLmComponent> kComponentIntegers[] = {
+    {Entry::Top, &CLmComponent::top, u"Top tile# of button within form"},
+    {Entry::Left, &CLmComponent::left, u"Left tile# of button within form"},
+    {Entry::Height, &CLmComponent::height, u"Height of button in tiles"},
+    {Entry::Width, &CLmComponent::width, u"Width of button in tiles"},
+    {Entry::HotKeyIndex, &CLmComponent::hotKeyIndex,
+     u"Index of caption character to make a hot key for keyboard input.  Set to 0 if no hot key "
+     u"desired."},
+    {Entry::TextColor, &CLmComponent::textColor,
+     u"Text color set to use for button text.  Can range from 0..4"},
+    {Entry::Color, &CLmComponent::textColor,
+     u"Color set to draw bitmap with.  Can range from 0..4 for 1-bit bitmaps or 0..5 for 2-bit "
+     u"bitmaps"},
+    {Entry::BorderColor, &CLmComponent::borderColor,
+     u"Graphics color set to use for button border.  Can range from 0..5"},
+    {Entry::Group, &CLmComponent::group,
+     u"Make non-zero to only allow one option with same group number to be selected"},
+    {Entry::Digits, &CLmComponent::width, u"The number of digits in the number to edit"},
+    {Entry::InitValue, &CLmComponent::value, u"The initial value of the number to edit"},
+    {Entry::MaxValue, &CLmComponent::maxValue, u"The maximum allowed value of the number to edit"},
+    {Entry::MinValue, &CLmComponent::minValue, u"The minimum allowed value of the number to edit"},
+};
+
+void FillComponentEntry(PropertyEntry& entry, const CLmComponent& c,
+                        std::optional<ComponentType> type) {
+    // Nothing is known about how a component of an unknown type is drawn, nor which prefix its
+    // name needs: it is shown, not edited.
+    if (FillNameOrType(entry, c.name, TypeText(type), !type.has_value()) ||
+        FillInteger(entry, c, kComponentIntegers)) {
+        return;
+    }
+    switch (entry.id) {
         case Entry::Source:
-            a.Text(u"Source", c.caption, u"Specifies the name of the source BitmapData to draw");
+            Fill(entry, c.caption, u"Specifies the name of the source BitmapData to draw");
             break;
         case Entry::Caption:
-            a.Text(u"Caption", c.caption,
-                   type == ComponentType::Text
-                       ? u"Specifies the text that will be displayed"
-                       : u"Specifies the text that will be displayed on the button");
-            break;
-        case Entry::Top:
-            a.Integer(u"Top", c.top, u"Top tile# of button within form");
-            break;
-        case Entry::Left:
-            a.Integer(u"Left", c.left, u"Left tile# of button within form");
-            break;
-        case Entry::Height:
-            a.Integer(u"Height", c.height, u"Height of button in tiles");
-            break;
-        case Entry::Width:
-            a.Integer(u"Width", c.width, u"Width of button in tiles");
-            break;
-        case Entry::HotKeyIndex:
-            a.Integer(u"Hot Key Index", c.hotKeyIndex,
-                      u"Index of caption character to make a hot key for keyboard input.  Set to "
-                      u"0 if no hot key desired.");
-            break;
-        case Entry::TextColor:
-            a.Integer(u"Text Color", c.textColor,
-                      u"Text color set to use for button text.  Can range from 0..4");
-            break;
-        case Entry::Color:
-            a.Integer(u"Color", c.textColor,
-                      u"Color set to draw bitmap with.  Can range from 0..4 for 1-bit bitmaps or "
-                      u"0..5 for 2-bit bitmaps");
-            break;
-        case Entry::BorderColor:
-            a.Integer(u"Border Color", c.borderColor,
-                      u"Graphics color set to use for button border.  Can range from 0..5");
+            Fill(entry, c.caption,
+                 type == ComponentType::Text
+                     ? u"Specifies the text that will be displayed"
+                     : u"Specifies the text that will be displayed on the button");
             break;
         case Entry::Handler:
-            AddHandler(a, c);
+            FillHandler(entry, c);
             break;
         case Entry::Value:
-            a.Boolean(u"Value", c.value != 0, u"True=selected/checked, False=not selected/checked");
+            Fill(entry, c.value != 0, u"True=selected/checked, False=not selected/checked");
             break;
-        case Entry::Group:
-            a.Integer(u"Group", c.group,
-                      u"Make non-zero to only allow one option with same group number to be "
-                      u"selected");
-            break;
-        case Entry::Digits:
-            a.Integer(u"#Digits", c.width, u"The number of digits in the number to edit");
-            break;
-        case Entry::InitValue:
-            a.Integer(u"Init. Value", c.value, u"The initial value of the number to edit");
-            break;
-        case Entry::MaxValue:
-            a.Integer(u"Max. Value", c.maxValue,
-                      u"The maximum allowed value of the number to edit");
-            break;
-        case Entry::MinValue:
-            a.Integer(u"Min. Value", c.minValue,
-                      u"The minimum allowed value of the number to edit");
+        default:
             break;
     }
 }
 
-PropertySet ComponentSet(const CLmComponent& c) {
-    const std::optional<ComponentType> type = ComponentTypeFromCode(c.type);
-    PropertySet set;
-    set.kind = SetKindFor(type);
-    GroupBuilder details(kDetails);
-    // Nothing is known about how a component of an unknown type is drawn, nor which prefix its
-    // name needs: it is shown, not edited.
-    AddNameAndType(details, c.name, std::u16string(TypeText(type)), !type.has_value());
-    set.groups.push_back(details.Take());
-    GroupBuilder appearance(kAppearance);
-    if (type) {
-        for (Entry entry : AppearanceEntries(*type)) {
-            AddEntry(appearance, entry, c, *type);
+// Which entries the selection shows, group by group.
+struct Layout {
+    PropertySetKind kind = PropertySetKind::None;
+    std::span<const Entry> details;
+    std::span<const Entry> appearance;
+};
+
+Layout LayoutOf(const CLumoraDoc& doc) {
+    using enum Entry;
+    static constexpr Entry kNameAndType[] = {Name, Type};
+    static constexpr Entry kBitmapDetails[] = {Name, Type, Width, Height};
+    static constexpr Entry kBitmapAppearance[] = {BitmapColor};
+    static constexpr Entry kFormAppearance[] = {Caption, Top,        Left,        Height,
+                                                Width,   TitleColor, BorderColor, BackgroundColor};
+    if (doc.currentForm == nullptr) {
+        if (doc.currentBitmap == nullptr) {
+            return {};
         }
+        return {PropertySetKind::Bitmap, kBitmapDetails, kBitmapAppearance};
     }
-    set.groups.push_back(appearance.Take());
-    return set;
+    if (doc.currentComponent == nullptr) {
+        return {PropertySetKind::Form, kNameAndType, kFormAppearance};
+    }
+    const std::optional<ComponentType> type = ComponentTypeFromCode(doc.currentComponent->type);
+    return {SetKindFor(type), kNameAndType,
+            type ? AppearanceEntries(*type) : std::span<const Entry>()};
+}
+
+// Only for an id the selection's layout holds.
+PropertyEntry MakeEntry(const CLumoraDoc& doc, Entry id) {
+    PropertyEntry entry;
+    entry.id = id;
+    entry.name = std::u16string(EntryCaption(id));
+    if (doc.currentForm == nullptr) {
+        FillBitmapEntry(entry, *doc.currentBitmap);
+    } else if (doc.currentComponent == nullptr) {
+        FillFormEntry(entry, *doc.currentForm);
+    } else {
+        const CLmComponent& c = *doc.currentComponent;
+        FillComponentEntry(entry, c, ComponentTypeFromCode(c.type));
+    }
+    return entry;
+}
+
+PropertyGroup MakeGroup(const CLumoraDoc& doc, std::u16string_view name,
+                        std::span<const Entry> ids) {
+    PropertyGroup group;
+    group.name = std::u16string(name);
+    for (const Entry id : ids) {
+        group.entries.push_back(MakeEntry(doc, id));
+    }
+    return group;
 }
 
 }  // namespace
@@ -335,6 +335,67 @@ std::u16string DisplayText(const PropertyValue& value) {
     return std::u16string(std::get<bool>(value) ? kTrueText : kFalseText);
 }
 
+std::u16string_view EntryCaption(Entry id) {
+    switch (id) {
+        case Entry::Name:
+            return u"Name";
+        case Entry::Type:
+            return u"Type";
+        case Entry::Caption:
+            return u"Caption";
+        case Entry::Source:
+            return u"Source";
+        case Entry::Top:
+            return u"Top";
+        case Entry::Left:
+            return u"Left";
+        case Entry::Height:
+            return u"Height";
+        case Entry::Width:
+            return u"Width";
+        case Entry::HotKeyIndex:
+            return u"Hot Key Index";
+        case Entry::TextColor:
+            return u"Text Color";
+        case Entry::TitleColor:
+            return u"Title Color";
+        case Entry::BackgroundColor:
+            return u"Background Color";
+        case Entry::BorderColor:
+            return u"Border Color";
+        case Entry::Color:
+            return u"Color";
+        case Entry::BitmapColor:
+            return u"Color#";
+        case Entry::Handler:
+            return u"Handler";
+        case Entry::Value:
+            return u"Value";
+        case Entry::Group:
+            return u"Group";
+        case Entry::Digits:
+            return u"#Digits";
+        case Entry::InitValue:
+            return u"Init. Value";
+        case Entry::MaxValue:
+            return u"Max. Value";
+        case Entry::MinValue:
+            return u"Min. Value";
+    }
+    return {};
+}
+
+const PropertyEntry* PropertySet::Find(Entry id) const {
+    for (const PropertyGroup& group : groups) {
+        for (const PropertyEntry& entry : group.entries) {
+            if (entry.id == id) {
+                return &entry;
+            }
+        }
+    }
+    return nullptr;
+}
+
 const PropertyEntry* PropertySet::Find(std::u16string_view name) const {
     for (const PropertyGroup& group : groups) {
         for (const PropertyEntry& entry : group.entries) {
@@ -347,16 +408,24 @@ const PropertyEntry* PropertySet::Find(std::u16string_view name) const {
 }
 
 PropertySet BuildPropertySet(const CLumoraDoc& doc) {
-    if (doc.currentForm == nullptr) {
-        if (doc.currentBitmap == nullptr) {
-            return PropertySet{};
+    const Layout layout = LayoutOf(doc);
+    PropertySet set;
+    set.kind = layout.kind;
+    if (layout.kind != PropertySetKind::None) {
+        set.groups.push_back(MakeGroup(doc, kDetails, layout.details));
+        set.groups.push_back(MakeGroup(doc, kAppearance, layout.appearance));
+    }
+    return set;
+}
+
+std::optional<PropertyEntry> BuildPropertyEntry(const CLumoraDoc& doc, Entry id) {
+    const Layout layout = LayoutOf(doc);
+    for (const std::span<const Entry> ids : {layout.details, layout.appearance}) {
+        if (std::find(ids.begin(), ids.end(), id) != ids.end()) {
+            return MakeEntry(doc, id);
         }
-        return BitmapSet(*doc.currentBitmap);
     }
-    if (doc.currentComponent == nullptr) {
-        return FormSet(*doc.currentForm);
-    }
-    return ComponentSet(*doc.currentComponent);
+    return std::nullopt;
 }
 
 std::u16string_view SelectedItemName(const CLumoraDoc& doc) {

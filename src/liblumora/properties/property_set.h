@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -39,13 +40,43 @@ enum class PropertySetKind {
     UnknownComponent,
 };
 
+// Which entry a row is. Changes name their entry by this; captions are only shown.
+enum class Entry {
+    Name,
+    Type,
+    Caption,
+    Source,
+    Top,
+    Left,
+    Height,
+    Width,
+    HotKeyIndex,
+    TextColor,
+    TitleColor,
+    BackgroundColor,
+    BorderColor,
+    Color,        // a bitmap component's colour set
+    BitmapColor,  // a bitmap's own colour ("Color#")
+    Handler,
+    Value,
+    Group,
+    Digits,
+    InitValue,
+    MaxValue,
+    MinValue,
+};
+
+// The caption the grid shows for an entry ("Hot Key Index", "#Digits").
+std::u16string_view EntryCaption(Entry id);
+
 struct PropertyEntry {
-    std::u16string name;  // the key a change is recognised by
+    std::u16string name;  // the caption shown, EntryCaption(id)
     PropertyValue value;
     std::u16string description;
     bool readOnly = false;
     // Suggestions offered in a drop-down; the value stays free text. Only "Handler" has any.
     std::vector<std::u16string> options;
+    Entry id = Entry::Name;  // what a change names the entry by
 
     ValueKind Kind() const { return KindOf(value); }
 
@@ -63,6 +94,8 @@ struct PropertySet {
     PropertySetKind kind = PropertySetKind::None;
     std::vector<PropertyGroup> groups;  // Details, then Appearance; empty for None
 
+    const PropertyEntry* Find(Entry id) const;
+    // By caption, for callers that are given captions (the command line).
     const PropertyEntry* Find(std::u16string_view name) const;
 
     friend bool operator==(const PropertySet&, const PropertySet&) = default;
@@ -71,6 +104,9 @@ struct PropertySet {
 // The grid's content for the current selection: the bitmap when no form is current, else the
 // selected component, else the form.
 PropertySet BuildPropertySet(const CLumoraDoc& doc);
+
+// The one entry of that set with the id, built alone; nullopt when the set has no such entry.
+std::optional<PropertyEntry> BuildPropertyEntry(const CLumoraDoc& doc, Entry id);
 
 // The name of the item the set describes, empty when nothing is selected.
 std::u16string_view SelectedItemName(const CLumoraDoc& doc);

@@ -1,13 +1,11 @@
 #include "colors_dialog.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "color_button.h"
 #include "common/qt_text.h"
+#include "ok_cancel_layout.h"
 
 namespace lumora::ui {
 
@@ -46,15 +44,7 @@ AppColorsDialog::AppColorsDialog(CLumoraDoc& doc, const Palette& palette, QWidge
         grid->addWidget(new QLabel(ToQt(GraphicsColorSetMeaning(g)), this), row, 5);
     }
 
-    auto* buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttonBox->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addWidget(buttonBox);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutAboveOkCancel(*this, grid);
 }
 
 ColorButton* AppColorsDialog::Button(int controlId) const {

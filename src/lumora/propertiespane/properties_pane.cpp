@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "common/qt_text.h"
 #include "model/document.h"
@@ -52,9 +53,10 @@ QIcon AlphabeticalIcon(const QPalette& palette) {
 
 }  // namespace
 
-PropertiesPane::PropertiesPane(CLumoraDoc& doc, QWidget* parent)
+PropertiesPane::PropertiesPane(CLumoraDoc& doc, QWidget* parent, PropertySetSource sets)
     : QWidget(parent),
       doc_(doc),
+      sets_(std::move(sets)),
       objectList_(new QComboBox(this)),
       toolBar_(new QToolBar(this)),
       grid_(new PropertyGrid(this)) {
@@ -88,28 +90,31 @@ PropertiesPane::PropertiesPane(CLumoraDoc& doc, QWidget* parent)
 }
 
 void PropertiesPane::FillPropertyGrid() {
-    grid_->Show(BuildPropertySet(doc_));
+    grid_->Show(sets_(doc_));
     emit gridFilled();
 }
 
-void PropertiesPane::OnEntryEdited(const QString& name, const QString& text) {
-    emit entryEditStarting(name);
-    const std::u16string entryName = FromQt(name);
-    const PropertyChangeResult result = ChangeProperty(doc_, entryName, FromQt(text));
+void PropertiesPane::OnEntryEdited(Entry entry, const QString& text) {
+    const QString caption = ToQt(EntryCaption(entry));
+    emit entryEditStarting(caption);
+    const PropertyChangeResult result = ChangeProperty(doc_, entry, FromQt(text));
+    const bool refill = Includes(result.refresh, Refresh::RefillGrid);
     switch (result.outcome) {
         case ChangeOutcome::Accepted:
             // Every entry shows its value as stored: typed "12xyz" shows 12, and a value the
             // change forced (a width after a caption, a handler's suggestions after a rename)
-            // shows at once.
-            grid_->ShowValues(BuildPropertySet(doc_));
+            // shows at once. A refill shows them anyway.
+            if (!refill) {
+                grid_->ShowValues(sets_(doc_));
+            }
             break;
         case ChangeOutcome::Rejected:
-            grid_->SetEntryText(name, ToQt(DisplayText(result.restoredValue)));
+            grid_->SetEntryText(entry, ToQt(DisplayText(result.restoredValue)));
             break;
         default:
             break;
     }
-    if (Includes(result.refresh, Refresh::RefillGrid)) {
+    if (refill) {
         FillPropertyGrid();
     }
     const Refresh view =
@@ -118,7 +123,7 @@ void PropertiesPane::OnEntryEdited(const QString& name, const QString& text) {
     if (view != Refresh::None) {
         emit viewRefreshRequested(view);
     }
-    emit entryEditFinished(name);
+    emit entryEditFinished(caption);
 }
 
 void PropertiesPane::ApplyMenuFont() {

@@ -1,20 +1,21 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
+#include "properties/property_set.h"
 #include "properties/refresh.h"
 
 class QAction;
 class QComboBox;
 class QToolBar;
 
-namespace lumora {
-class CLumoraDoc;
-}
-
 namespace lumora::ui {
 
 class PropertyGrid;
+
+// Where the pane's property sets come from; BuildPropertySet unless a test counts the builds.
+using PropertySetSource = std::function<PropertySet(const CLumoraDoc&)>;
 
 // The "Properties" dock's content: the "Properties Window" list, the toolbar (expand all;
 // alphabetical order) and the grid. It fills the grid from the document and sends each edit
@@ -24,7 +25,8 @@ class PropertiesPane : public QWidget {
     Q_OBJECT
 
   public:
-    explicit PropertiesPane(CLumoraDoc& doc, QWidget* parent = nullptr);
+    explicit PropertiesPane(CLumoraDoc& doc, QWidget* parent = nullptr,
+                            PropertySetSource sets = BuildPropertySet);
 
     // Rebuilds the grid from the document's selection.
     void FillPropertyGrid();
@@ -37,7 +39,8 @@ class PropertiesPane : public QWidget {
 
   signals:
     void viewRefreshRequested(lumora::Refresh refresh);
-    // Around each edit handed to the rules, so that it can be undone as one step.
+    // Around each edit handed to the rules, so that it can be undone as one step; name is the
+    // entry's caption.
     void entryEditStarting(const QString& name);
     void entryEditFinished(const QString& name);
     // After each fill, so that a refill too many shows.
@@ -47,10 +50,11 @@ class PropertiesPane : public QWidget {
     bool event(QEvent* event) override;
 
   private:
-    void OnEntryEdited(const QString& name, const QString& text);
+    void OnEntryEdited(Entry entry, const QString& text);
     void ApplyMenuFont();
 
     CLumoraDoc& doc_;
+    PropertySetSource sets_;
     QComboBox* objectList_;
     QToolBar* toolBar_;
     QAction* expandAll_;

@@ -1,11 +1,13 @@
 #include "property_grid.h"
 
-#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "common/qt_text.h"
 #include "properties/property_order.h"
@@ -20,6 +22,10 @@ constexpr int kValueColumn = 1;
 
 bool IsEntry(const QTreeWidgetItem* item) {
     return item != nullptr && item->data(kValueColumn, kKindRole).isValid();
+}
+
+Entry EntryOf(const QTreeWidgetItem* item) {
+    return static_cast<Entry>(item->data(kValueColumn, kEntryRole).toInt());
 }
 
 void SetOptions(QTreeWidgetItem* item, const PropertyEntry& entry) {
@@ -37,6 +43,7 @@ QTreeWidgetItem* MakeEntryItem(const PropertyEntry& entry, const QPalette& palet
     item->setText(kValueColumn, text);
     item->setData(kNameColumn, kDescriptionRole, ToQt(entry.description));
     item->setData(kValueColumn, kKindRole, static_cast<int>(entry.Kind()));
+    item->setData(kValueColumn, kEntryRole, static_cast<int>(entry.id));
     item->setData(kValueColumn, kFilledTextRole, text);
     SetOptions(item, entry);
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
@@ -103,7 +110,7 @@ void PropertyTree::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHi
     pendingIndex_ = QPersistentModelIndex();
     // Typing the shown text again is no change.
     if (IsEntry(item) && (item->flags() & Qt::ItemIsEditable) && text != item->text(kValueColumn)) {
-        emit entryEdited(item->text(kNameColumn), text);
+        emit entryEdited(EntryOf(item), text);
     }
 }
 
@@ -169,20 +176,21 @@ void PropertyGrid::SetAlphabetical(bool alphabetical) {
     }
     alphabetical_ = alphabetical;
     // The entries keep the values they show now, and the selected entry stays selected.
-    QHash<QString, QString> shown;
+    std::vector<std::pair<Entry, QString>> shown;
     for (QTreeWidgetItemIterator it(tree_); *it != nullptr; ++it) {
         if (IsEntry(*it)) {
-            shown.insert((*it)->text(kNameColumn), (*it)->text(kValueColumn));
+            shown.emplace_back(EntryOf(*it), (*it)->text(kValueColumn));
         }
     }
     const QTreeWidgetItem* current = tree_->currentItem();
-    const QString currentName = IsEntry(current) ? current->text(kNameColumn) : QString();
+    const std::optional<Entry> currentEntry =
+        IsEntry(current) ? std::optional<Entry>(EntryOf(current)) : std::nullopt;
     tree_->clear();
     Rebuild();
-    for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
-        SetEntryText(it.key(), it.value());
+    for (const auto& [entry, text] : shown) {
+        SetEntryText(entry, text);
     }
-    if (QTreeWidgetItem* item = EntryItem(currentName)) {
+    if (QTreeWidgetItem* item = currentEntry ? EntryItem(*currentEntry) : nullptr) {
         tree_->setCurrentItem(item);
     }
 }
@@ -222,8 +230,8 @@ void PropertyGrid::Rebuild() {
     ShowDescription(tree_->currentItem());
 }
 
-void PropertyGrid::SetEntryText(const QString& name, const QString& text) {
-    QTreeWidgetItem* item = EntryItem(name);
+void PropertyGrid::SetEntryText(Entry entry, const QString& text) {
+    QTreeWidgetItem* item = EntryItem(entry);
     if (item == nullptr) {
         return;
     }
@@ -238,16 +246,25 @@ void PropertyGrid::ShowValues(const PropertySet& set) {
     // The filled set stays what changed values are told apart from; only its suggestions move.
     for (PropertyGroup& group : set_.groups) {
         for (PropertyEntry& filled : group.entries) {
-            const PropertyEntry* entry = set.Find(filled.name);
-            QTreeWidgetItem* item = EntryItem(ToQt(filled.name));
+            const PropertyEntry* entry = set.Find(filled.id);
+            QTreeWidgetItem* item = EntryItem(filled.id);
             if (entry == nullptr || item == nullptr) {
                 continue;
             }
             filled.options = entry->options;
-            SetEntryText(item->text(kNameColumn), ToQt(DisplayText(entry->value)));
+            SetEntryText(filled.id, ToQt(DisplayText(entry->value)));
             SetOptions(item, *entry);
         }
     }
+}
+
+QTreeWidgetItem* PropertyGrid::EntryItem(Entry entry) const {
+    for (QTreeWidgetItemIterator it(tree_); *it != nullptr; ++it) {
+        if (IsEntry(*it) && EntryOf(*it) == entry) {
+            return *it;
+        }
+    }
+    return nullptr;
 }
 
 QTreeWidgetItem* PropertyGrid::EntryItem(const QString& name) const {

@@ -21,7 +21,7 @@ class PropertyTree : public QTreeWidget {
     explicit PropertyTree(QWidget* parent = nullptr);
 
   signals:
-    void entryEdited(const QString& name, const QString& text);
+    void entryEdited(lumora::Entry entry, const QString& text);
 
   protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -52,18 +52,20 @@ class PropertyGrid : public QWidget {
     bool IsAlphabetical() const { return alphabetical_; }
     void ExpandAll();
     // Shows a value again, for example the previous one after a rejected change.
-    void SetEntryText(const QString& name, const QString& text);
+    void SetEntryText(Entry entry, const QString& text);
     // Shows the set's values and suggestions in the rows there are, so that values one change
     // forced on others show at once; the rows, the selection and the scroll stay.
     void ShowValues(const PropertySet& set);
 
     PropertyTree* Tree() const { return tree_; }
+    QTreeWidgetItem* EntryItem(Entry entry) const;
+    // The row showing that caption, as a person finds it.
     QTreeWidgetItem* EntryItem(const QString& name) const;
     QString DescriptionTitle() const;
     QString DescriptionText() const;
 
   signals:
-    void entryEdited(const QString& name, const QString& text);
+    void entryEdited(lumora::Entry entry, const QString& text);
 
   private:
     void Rebuild();

@@ -10,6 +10,7 @@ enum PropertyGridRole {
     kOptionsRole,                  // QStringList of suggestions ("Handler")
     kFilledTextRole,               // the text the entry was filled with, for the changed marking
     kDescriptionRole,              // on the name cell
+    kEntryRole,                    // the entry's Entry id as an int; changes are sent by it
 };
 
 // Editors of the value column: free text for Text and Integer entries, a fixed "True"/"False"

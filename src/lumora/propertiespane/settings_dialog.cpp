@@ -1,13 +1,11 @@
 #include "settings_dialog.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "common/qt_text.h"
+#include "ok_cancel_layout.h"
 
 namespace lumora::ui {
 
@@ -68,15 +66,7 @@ SettingsDialog::SettingsDialog(CLumoraDoc& doc, QWidget* parent)
     }
     grid->setColumnMinimumWidth(1, 140);
 
-    auto* buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttonBox->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addWidget(buttonBox);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutAboveOkCancel(*this, grid);
     setTabOrder(mainForm_, backgroundBitmap_);
     setTabOrder(backgroundBitmap_, backgroundColor_);
     mainForm_->setFocus();
