@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <fstream>
+#include <functional>
+#include <span>
 
 #include "designer/recent_files.h"
 #include "model/document.h"
@@ -26,6 +29,18 @@ class ScriptedPrompts : public SessionPrompts {
         suggestedNames.emplace_back(suggested);
         return savePath;
     }
+    bool AskSaveAnyway(std::u16string_view question) override {
+        anywayQuestions.emplace_back(question);
+        if (anywayAnswers.empty()) {
+            ADD_FAILURE() << "unexpected question: " << ToUtf8(question);
+            return false;
+        }
+        const bool answer = anywayAnswers.front();
+        anywayAnswers.pop_front();
+        return answer;
+    }
+    std::deque<bool> anywayAnswers;
+    std::vector<std::u16string> anywayQuestions;
     SaveAnswer saveAnswer = SaveAnswer::Cancel;
     std::optional<std::filesystem::path> openPath;
     std::optional<std::filesystem::path> savePath;
@@ -219,13 +234,195 @@ TEST_F(DocumentSessionTest, TheNewApplicationHookRunsForEachNewApplicationOnly) 
 
 // The question before overwriting a file another program changed rests on this answer.
 TEST_F(DocumentSessionTest, TellsWhenAnotherProgramChangedTheFile) {
+    namespace fs = std::filesystem;
     EXPECT_FALSE(session.FileChangedElsewhere());  // untitled: no file yet
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> change;
+        bool changed;
+    } cases[] = {
+        {"left alone", [](const fs::path&) {}, false},
+        {"appended to",
+         [](const fs::path& path) {
+             std::ofstream(path, std::ios::binary | std::ios::app) << "appended elsewhere";
+         },
+         true},
+        {"touched",
+         [](const fs::path& path) {
+             fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(2));
+         },
+         true},
+        {"rewritten with the same bytes under a new inode",
+         [](const fs::path& path) {
+             const std::string bytes = testing::ReadWholeFile(path);
+             std::ofstream(path.string() + ".new", std::ios::binary) << bytes;
+             fs::rename(path.string() + ".new", path);
+         },
+         true},
+        {"deleted", [](const fs::path& path) { fs::remove(path); }, true},
+        {"replaced by a folder",
+         [](const fs::path& path) {
+             fs::remove(path);
+             fs::create_directory(path);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        for (const bool opened : {false, true}) {
+            const auto path = dir / (std::string(c.what) + (opened ? " opened.lmd" : " saved.lmd"));
+            prompts.savePath = path;
+            ASSERT_TRUE(session.SaveAs()) << c.what;
+            if (opened) {
+                ASSERT_TRUE(session.OpenPath(path)) << c.what;
+            }
+            EXPECT_FALSE(session.FileChangedElsewhere()) << c.what;
+            c.change(path);
+            EXPECT_EQ(session.FileChangedElsewhere(), c.changed) << c.what << opened;
+        }
+    }
+}
+
+// Neither a refused open nor a recovery leaves a stamp that makes the next save ask.
+TEST_F(DocumentSessionTest, TheStampFollowsTheDocumentNotTheLastAttempt) {
+    const auto path = SavedFile("Kept.lmd");
+    std::ofstream(dir / "bad.lmd") << "not an application";
+    prompts.saveAnswer = SaveAnswer::No;
+    EXPECT_FALSE(session.OpenPath(dir / "bad.lmd"));
+    EXPECT_FALSE(session.FileChangedElsewhere());
+    Modify();
+    EXPECT_TRUE(session.Save());
+    EXPECT_TRUE(prompts.anywayQuestions.empty());
+
+    const std::string bytes = testing::ReadWholeFile(path);
+    CLumoraDoc otherDoc;
+    ScriptedPrompts otherPrompts;
+    RecentFileList otherRecent;
+    DocumentSession recovered(otherDoc, otherPrompts, otherRecent);
+    ASSERT_TRUE(recovered.Start(std::nullopt));
+    ASSERT_TRUE(recovered.Restore(
+        std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), path,
+        u"Kept.lmd"));
+    EXPECT_FALSE(recovered.FileChangedElsewhere());
+    EXPECT_TRUE(recovered.Save());
+    EXPECT_TRUE(otherPrompts.anywayQuestions.empty());
+    EXPECT_FALSE(otherDoc.IsModified());
+}
+
+// Save asks before replacing another program's changes; "no" keeps its file and our changes.
+TEST_F(DocumentSessionTest, SaveAsksBeforeOverwritingAFileChangedElsewhere) {
+    namespace fs = std::filesystem;
     const auto path = SavedFile("Shared.lmd");
-    EXPECT_FALSE(session.FileChangedElsewhere());
-    std::ofstream(path, std::ios::binary | std::ios::app) << "appended elsewhere";
-    EXPECT_TRUE(session.FileChangedElsewhere());
-    ASSERT_TRUE(session.OpenPath(SavedFile("Other.lmd")));
-    EXPECT_FALSE(session.FileChangedElsewhere());
+    const std::u16string question =
+        u"'" + FromUtf8(path.string()) +
+        u"' was changed by another program since it was opened or last saved.\n"
+        u"Save anyway and replace those changes?";
+    Modify();
+
+    std::ofstream(path, std::ios::binary) << "their version";
+    prompts.anywayAnswers = {false};
+    EXPECT_FALSE(session.Save());
+    EXPECT_EQ(prompts.anywayQuestions, std::vector<std::u16string>{question});
+    EXPECT_EQ(testing::ReadWholeFile(path), "their version");
+    EXPECT_TRUE(doc.IsModified());
+    // Asked again on the next try, and through "Save changes?" too.
+    prompts.anywayAnswers = {false};
+    prompts.saveAnswer = SaveAnswer::Yes;
+    EXPECT_FALSE(session.New());
+    EXPECT_EQ(doc.forms.size(), 2u);
+    EXPECT_EQ(testing::ReadWholeFile(path), "their version");
+
+    prompts.anywayQuestions.clear();
+    prompts.anywayAnswers = {true};
+    EXPECT_TRUE(session.Save());
+    EXPECT_EQ(prompts.anywayQuestions, std::vector<std::u16string>{question});
+    EXPECT_NE(testing::ReadWholeFile(path), "their version");
+    EXPECT_FALSE(doc.IsModified());
+    // The save took a new stamp: the next one goes ahead unasked.
+    Modify();
+    EXPECT_TRUE(session.Save());
+    EXPECT_EQ(prompts.anywayQuestions.size(), 1u);
+
+    // Nothing to lose when the file is gone: it is made again without a question. A folder in
+    // its place fails with the save's own message and stays.
+    prompts.anywayQuestions.clear();
+    fs::remove(path);
+    Modify();
+    EXPECT_TRUE(session.Save());
+    EXPECT_TRUE(fs::is_regular_file(path));
+    fs::remove(path);
+    fs::create_directory(path);
+    Modify();
+    messages.shown.clear();
+    EXPECT_FALSE(session.Save());
+    EXPECT_TRUE(fs::is_directory(path));
+    EXPECT_EQ(messages.shown,
+              std::vector<std::u16string>{u"Failed to save document.\n'" + FromUtf8(path.string()) +
+                                          u"' is a folder; it was left as it is."});
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(prompts.anywayQuestions.empty());
+}
+
+// A write-protected or hard-linked file is replaced only after a yes to each question; a no
+// leaves every name with its bytes and the document modified.
+TEST_F(DocumentSessionTest, SaveAsksBeforeReplacingAProtectedOrLinkedFile) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        bool readOnly;
+        bool linked;
+        std::deque<bool> answers;
+        std::size_t questions;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"read-only, no", true, false, {false}, 1, false},
+        {"read-only, yes", true, false, {true}, 1, true},
+        {"linked, no", false, true, {false}, 1, false},
+        {"linked, yes", false, true, {true}, 1, true},
+        {"both, yes then no", true, true, {true, false}, 2, false},
+        {"both, yes twice", true, true, {true, true}, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto path = SavedFile(std::string(c.what) + ".lmd");
+        const fs::path twin = dir / (std::string(c.what) + " twin.lmd");
+        const std::string before = testing::ReadWholeFile(path);
+        if (c.linked) {
+            fs::create_hard_link(path, twin);
+        }
+        if (c.readOnly) {
+            fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+        }
+        // The stamp counts links and the mode in no way, so these alone ask nothing more.
+        Modify();
+        prompts.anywayQuestions.clear();
+        prompts.anywayAnswers = c.answers;
+        messages.shown.clear();
+
+        EXPECT_EQ(session.Save(), c.saved);
+        ASSERT_EQ(prompts.anywayQuestions.size(), c.questions);
+        const std::u16string name = u"'" + FromUtf8(path.string()) + u"'";
+        EXPECT_EQ(prompts.anywayQuestions.front(),
+                  name + (c.linked ? u" has other hard links; saving replaces this name only, "
+                                     u"and the others keep the old contents.\nSave anyway?"
+                                   : u" is read-only.\nSave anyway?"));
+        if (c.questions == 2) {
+            EXPECT_EQ(prompts.anywayQuestions.back(), name + u" is read-only.\nSave anyway?");
+        }
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(doc.IsModified(), !c.saved);
+        EXPECT_EQ(testing::ReadWholeFile(path) == before, !c.saved);
+        if (c.linked) {
+            EXPECT_EQ(testing::ReadWholeFile(twin), before);
+        }
+        // The file keeps its protection either way, and the answers do not outlive the save.
+        if (c.readOnly) {
+            EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+                      fs::perms::owner_read | fs::perms::group_read);
+        }
+        EXPECT_FALSE(doc.saveOptions.replaceReadOnly);
+        EXPECT_FALSE(doc.saveOptions.splitHardLink);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -47,6 +50,46 @@ TEST(BoxDialogs, OpenAndSaveAsStartInTheGivenFolder) {
     ASSERT_EQ(save.selected.size(), 1);
     EXPECT_EQ(QFileInfo(save.selected[0]).fileName(), "Untitled");
     EXPECT_EQ(QFileInfo(save.selected[0]).absoluteDir().canonicalPath(), expected);
+}
+
+// The warning names its two choices; only "Save Anyway" saves, and Escape keeps the file.
+TEST(BoxDialogs, SaveAnywayBoxSavesOnlyOnItsOwnButton) {
+    shell::BoxDialogs dialogs;
+    const struct {
+        const char* press;  // a button's text, or empty for Escape
+        bool saves;
+    } cases[] = {{"Save Anyway", true}, {"Cancel", false}, {"", false}};
+    for (const auto& c : cases) {
+        QStringList buttons;
+        QString text;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                return;
+            }
+            poll.stop();
+            text = box->text();
+            QAbstractButton* chosen = nullptr;
+            for (QAbstractButton* button : box->buttons()) {
+                buttons.append(button->text().remove('&'));
+                if (button->text().remove('&') == c.press) {
+                    chosen = button;
+                }
+            }
+            if (chosen) {
+                chosen->click();
+            } else {
+                QTest::keyClick(box, Qt::Key_Escape);
+            }
+        });
+        poll.start(10);
+        EXPECT_EQ(dialogs.AskSaveAnyway(u"'x.lmd' is read-only.\nSave anyway?"), c.saves)
+            << c.press;
+        EXPECT_EQ(text, "'x.lmd' is read-only.\nSave anyway?");
+        buttons.sort();
+        EXPECT_EQ(buttons, (QStringList{"Cancel", "Save Anyway"}));
+    }
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <QToolButton>
 
 #include <fstream>
+#include <functional>
 
 #include "designer/frame_texts.h"
 #include "frame_fixture.h"
+#include "model/text_encoding.h"
 #include "objecttree/object_tree_pane.h"
 #include "objecttree/object_tree_widget.h"
 #include "shell/ribbon_bar.h"
@@ -105,6 +107,71 @@ TEST_F(DocumentCommandsTest, AFileThatIsNotAnApplicationShowsTheMessageAndKeepsT
     EXPECT_TRUE(doc().IsModified());
     EXPECT_EQ(doc().forms.size(), forms);
     EXPECT_EQ(frame().ObjectTree().Tree()->topLevelItem(0)->text(0), root);
+}
+
+// Save on a file that another program changed, or that is write-protected or hard-linked, asks
+// first; Cancel leaves the file's bytes and the window's modified mark as they were.
+TEST_F(DocumentCommandsTest, SaveAsksBeforeReplacingAFileItShouldNotSilently) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> hazard;
+        std::u16string asked;
+    } cases[] = {
+        {"Changed.lmd",
+         [](const fs::path& path) { std::ofstream(path, std::ios::app) << "edited elsewhere"; },
+         u"' was changed by another program since it was opened or last saved.\n"
+         u"Save anyway and replace those changes?"},
+        {"ReadOnly.lmd", [](const fs::path& path) { fs::permissions(path, fs::perms::owner_read); },
+         u"' is read-only.\nSave anyway?"},
+        {"Linked.lmd",
+         [](const fs::path& path) { fs::create_hard_link(path, path.string() + ".twin"); },
+         u"' has other hard links; saving replaces this name only, and the others keep the old "
+         u"contents.\nSave anyway?"},
+    };
+    for (const auto& c : cases) {
+        for (const bool answer : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (answer ? " yes" : " no"));
+            const fs::path path = SaveAs(std::string(answer ? "yes-" : "no-") + c.name);
+            c.hazard(path);
+            const std::string before = ReadWholeFile(path);
+            Modify();
+            dialogs.questions.clear();
+            dialogs.saveAnywayAnswer = answer;
+
+            Trigger(kFileSave);
+            EXPECT_EQ(dialogs.questions,
+                      std::vector<std::u16string>{u"'" + FromUtf8(path.string()) + c.asked});
+            EXPECT_TRUE(dialogs.messages.empty());
+            EXPECT_EQ(ReadWholeFile(path) == before, !answer);
+            EXPECT_EQ(frame().isWindowModified(), !answer);
+            EXPECT_EQ(doc().IsModified(), !answer);
+            if (fs::exists(path.string() + ".twin")) {
+                EXPECT_EQ(ReadWholeFile(path.string() + ".twin"), before);
+            }
+        }
+    }
+}
+
+// Closing the window with "Save changes? Yes" on a file changed elsewhere asks too, and Cancel
+// keeps the window, the document and the other program's file.
+TEST_F(DocumentCommandsTest, ClosingOnAFileChangedElsewhereAsksAndCancelKeepsEverything) {
+    const auto path = SaveAs("Shared.lmd");
+    Modify();
+    std::ofstream(path, std::ios::binary) << "their version";
+    dialogs.saveAnswer = SaveAnswer::Yes;
+    dialogs.saveAnywayAnswer = false;
+    EXPECT_FALSE(frame().close());
+    EXPECT_TRUE(frame().isVisible());
+    EXPECT_EQ(dialogs.questions.size(), 2u);
+    EXPECT_EQ(ReadWholeFile(path), "their version");
+    EXPECT_TRUE(frame().isWindowModified());
+
+    dialogs.saveAnywayAnswer = true;
+    EXPECT_TRUE(frame().close());
+    EXPECT_NE(ReadWholeFile(path), "their version");
+    ASSERT_TRUE(doc().OnOpenDocument(path));
+    EXPECT_EQ(doc().forms.size(), 2u);
 }
 
 TEST_F(DocumentCommandsTest, StartWithAPathOpensItAndAFailureLeavesANewApplication) {

@@ -32,6 +32,10 @@ class ScriptedDialogs : public shell::ShellDialogs {
         questions.emplace_back(question);
         return saveAnswer;
     }
+    bool AskSaveAnyway(std::u16string_view question) override {
+        questions.emplace_back(question);
+        return saveAnywayAnswer;
+    }
     std::optional<std::filesystem::path> AskOpenPath() override { return openPath; }
     std::optional<std::filesystem::path> AskSavePath(std::u16string_view) override {
         return savePath;
@@ -46,6 +50,7 @@ class ScriptedDialogs : public shell::ShellDialogs {
     std::vector<std::u16string> questions;
     SaveAnswer saveAnswer = SaveAnswer::Cancel;
     bool yesNoAnswer = false;
+    bool saveAnywayAnswer = false;
     std::optional<std::filesystem::path> openPath;
     std::optional<std::filesystem::path> savePath;
     std::vector<std::u16string> recoveryQuestions;

@@ -1,13 +1,41 @@
 #include "designer/document_session.h"
 
+#include <system_error>
+#include <utility>
+
 #include "designer/frame_texts.h"
 #include "designer/recent_files.h"
+#include "model/checked_file.h"
 #include "model/document.h"
 #include "model/document_file.h"
 #include "model/new_application.h"
 #include "model/text_encoding.h"
 
 namespace lumora {
+
+namespace {
+
+std::u16string Quoted(const std::filesystem::path& path) {
+    return u"'" + FromUtf8(path.string()) + u"'";
+}
+
+std::u16string ChangedElsewhereQuestion(const std::filesystem::path& path) {
+    return Quoted(path) +
+           u" was changed by another program since it was opened or last saved.\n"
+           u"Save anyway and replace those changes?";
+}
+
+std::u16string HardLinkedQuestion(const std::filesystem::path& path) {
+    return Quoted(path) +
+           u" has other hard links; saving replaces this name only, and the others keep the "
+           u"old contents.\nSave anyway?";
+}
+
+std::u16string ReadOnlyQuestion(const std::filesystem::path& path) {
+    return Quoted(path) + u" is read-only.\nSave anyway?";
+}
+
+}  // namespace
 
 DocumentSession::DocumentSession(CLumoraDoc& doc, SessionPrompts& prompts, RecentFileList& recent)
     : doc_(doc), prompts_(prompts), recent_(recent) {}
@@ -81,6 +109,13 @@ bool DocumentSession::Save() {
     if (!path_) {
         return SaveAs();
     }
+    // Only a file that is still there can lose another program's changes; a removed one is
+    // simply made again, and a folder in its place fails the save with its own message.
+    std::error_code error;
+    if (FileChangedElsewhere() && std::filesystem::is_regular_file(*path_, error) &&
+        !prompts_.AskSaveAnyway(ChangedElsewhereQuestion(*path_))) {
+        return false;
+    }
     return SaveTo(*path_);
 }
 
@@ -118,6 +153,9 @@ bool DocumentSession::Restore(std::span<const unsigned char> bytes,
         return false;
     }
     path_ = path;
+    // The edits are taken as made on the file as it stands now; without a stamp every save
+    // would report it changed.
+    doc_.fileStamp = path ? StampFile(*path) : std::nullopt;
     doc_.SetTitle(title);
     doc_.SetModifiedFlag(true);
     return true;
@@ -136,7 +174,27 @@ bool DocumentSession::Load(const std::filesystem::path& path) {
 }
 
 bool DocumentSession::SaveTo(const std::filesystem::path& path) {
-    if (!doc_.OnSaveDocument(path)) {
+    // Asked before anything is written; a file both hard-linked and read-only asks twice.
+    ReplaceOptions options = doc_.saveOptions;
+    FileWrite check = CheckReplaceable(path, options);
+    if (check.problem == FileWriteProblem::HardLinked) {
+        if (!prompts_.AskSaveAnyway(HardLinkedQuestion(path))) {
+            return false;
+        }
+        options.splitHardLink = true;
+        check = CheckReplaceable(path, options);
+    }
+    if (check.problem == FileWriteProblem::ReadOnly) {
+        if (!prompts_.AskSaveAnyway(ReadOnlyQuestion(path))) {
+            return false;
+        }
+        options.replaceReadOnly = true;
+    }
+    // The answers hold for this save only.
+    const ReplaceOptions before = std::exchange(doc_.saveOptions, options);
+    const bool saved = doc_.OnSaveDocument(path);
+    doc_.saveOptions = before;
+    if (!saved) {
         return false;
     }
     path_ = path;

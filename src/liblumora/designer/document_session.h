@@ -22,10 +22,17 @@ class SessionPrompts {
     virtual SaveAnswer AskSaveChanges(std::u16string_view question) = 0;
     virtual std::optional<std::filesystem::path> AskOpenPath() = 0;
     virtual std::optional<std::filesystem::path> AskSavePath(std::u16string_view suggested) = 0;
+    // "Save Anyway" or Cancel, before a save replaces a file the user may want kept (changed by
+    // another program, write-protected, hard-linked); true to save. One that cannot ask keeps
+    // the file.
+    virtual bool AskSaveAnyway(std::u16string_view /*question*/) { return false; }
 };
 
 // The single-document shell's file commands on the one document of the run. Each returns
-// false when the user cancelled or the action failed (the document's message was shown). Opening
+// false when the user cancelled or the action failed (the document's message was shown).
+// Saving asks before it replaces a file that another program changed since this one opened or
+// saved it, or that is write-protected or hard-linked; "no" leaves the file and the document's
+// modified state alone. Opening
 // reads and checks the new file before it replaces the document: a file that fails leaves the
 // document as it was, even after the user chose not to save its changes.
 class DocumentSession {

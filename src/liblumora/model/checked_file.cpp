@@ -226,29 +226,56 @@ std::string FileReadMessage(const fs::path& path, const FileRead& read) {
     return {};
 }
 
+namespace {
+
+// What stands at a save's final target, and whether the options allow replacing it.
+struct ReplaceTarget {
+    FileWrite check;
+    fs::path target;
+    struct stat info {};
+    bool exists = false;
+};
+
+ReplaceTarget InspectTarget(const fs::path& path, const ReplaceOptions& options) {
+    ReplaceTarget found;
+    int error = 0;
+    found.target = FinalTarget(path, error);
+    if (found.target.empty()) {
+        found.check = WriteFailed(FileWriteProblem::CannotCreate, error);
+        return found;
+    }
+    found.exists = ::stat(found.target.c_str(), &found.info) == 0;
+    const struct stat& info = found.info;
+    if (!found.exists && errno != ENOENT) {
+        found.check = WriteFailed(FileWriteProblem::CannotCreate, errno);
+    } else if (found.exists && !S_ISREG(info.st_mode)) {
+        found.check = WriteFailed(FileWriteProblem::NotRegular, S_ISDIR(info.st_mode) ? EISDIR : 0);
+    } else if (found.exists && info.st_nlink > 1 && !options.splitHardLink) {
+        found.check = WriteFailed(FileWriteProblem::HardLinked);
+    } else if (found.exists && !options.replaceReadOnly &&
+               // The write bits, not access(): the superuser passes access() on any file.
+               ((info.st_mode & 0222) == 0 || ::access(found.target.c_str(), W_OK) != 0)) {
+        found.check = WriteFailed(FileWriteProblem::ReadOnly);
+    }
+    return found;
+}
+
+}  // namespace
+
+FileWrite CheckReplaceable(const fs::path& path, const ReplaceOptions& options) {
+    return InspectTarget(path, options).check;
+}
+
 FileWrite ReplaceFile(const fs::path& path, std::string_view bytes, const ReplaceOptions& options,
                       const FileWriteCalls& calls) {
+    const ReplaceTarget found = InspectTarget(path, options);
+    if (!found.check.ok()) {
+        return found.check;
+    }
+    const fs::path& target = found.target;
+    const struct stat& info = found.info;
+    const bool exists = found.exists;
     int error = 0;
-    const fs::path target = FinalTarget(path, error);
-    if (target.empty()) {
-        return WriteFailed(FileWriteProblem::CannotCreate, error);
-    }
-    struct stat info {};
-    const bool exists = ::stat(target.c_str(), &info) == 0;
-    if (!exists && errno != ENOENT) {
-        return WriteFailed(FileWriteProblem::CannotCreate, errno);
-    }
-    if (exists && !S_ISREG(info.st_mode)) {
-        return WriteFailed(FileWriteProblem::NotRegular, S_ISDIR(info.st_mode) ? EISDIR : 0);
-    }
-    if (exists && info.st_nlink > 1 && !options.splitHardLink) {
-        return WriteFailed(FileWriteProblem::HardLinked);
-    }
-    // The write bits, not access(): the superuser passes access() on any file.
-    const bool writable = (info.st_mode & 0222) != 0 && ::access(target.c_str(), W_OK) == 0;
-    if (exists && !writable && !options.replaceReadOnly) {
-        return WriteFailed(FileWriteProblem::ReadOnly);
-    }
 
     // A new file gets the usual permissions less the umask; an existing one keeps its own, and
     // its temporary copy is never more open than the file was.

@@ -70,6 +70,10 @@ struct ReplaceOptions {
     bool splitHardLink = false;
 };
 
+// The checks a replacement makes before it writes anything, so that a caller can ask the user
+// about a refusal the options could overrule (HardLinked, ReadOnly) before saving.
+FileWrite CheckReplaceable(const std::filesystem::path& path, const ReplaceOptions& options = {});
+
 // The system calls a replacement makes, so that a test can make any one of them fail as a full
 // disk or a write-protected folder would.
 class FileWriteCalls {

@@ -90,7 +90,7 @@ bool CLumoraDoc::OnOpenDocument(const std::filesystem::path& path) {
     }
     const auto* data = reinterpret_cast<const unsigned char*>(read.bytes.data());
     if (!LoadDocumentBytes(*this, std::span(data, read.bytes.size()))) {
-        fileStamp.reset();
+        // The open document stays, and so does the stamp of its own file.
         return false;
     }
     fileStamp = StampFile(path);

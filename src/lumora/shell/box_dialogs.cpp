@@ -44,6 +44,15 @@ SaveAnswer BoxDialogs::AskSaveChanges(std::u16string_view question) {
     return answer == QMessageBox::No ? SaveAnswer::No : SaveAnswer::Cancel;
 }
 
+bool BoxDialogs::AskSaveAnyway(std::u16string_view question) {
+    QMessageBox box(QMessageBox::Warning, kTitle, ToQt(question), QMessageBox::NoButton, parent_);
+    QPushButton* save = box.addButton(QStringLiteral("Save Anyway"), QMessageBox::AcceptRole);
+    // Enter or Escape keeps the file: replacing it is the choice to make on purpose.
+    box.setDefaultButton(box.addButton(QMessageBox::Cancel));
+    box.exec();
+    return box.clickedButton() == save;
+}
+
 QString BoxDialogs::StartFolder() const {
     return startFolder_ ? PathToQt(startFolder_()) : QString();
 }

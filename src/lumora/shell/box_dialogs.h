@@ -25,6 +25,7 @@ class BoxDialogs : public ShellDialogs {
     SaveAnswer AskSaveChanges(std::u16string_view question) override;
     std::optional<std::filesystem::path> AskOpenPath() override;
     std::optional<std::filesystem::path> AskSavePath(std::u16string_view suggested) override;
+    bool AskSaveAnyway(std::u16string_view question) override;
     std::optional<RecoveryChoice> AskRecover(std::u16string_view question) override;
 
   private:
