@@ -2,6 +2,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include "app/document_controller.h"
 #include "frame_fixture.h"
 #include "objecttree/object_tree_pane.h"
 #include "objecttree/object_tree_widget.h"
@@ -118,12 +119,14 @@ TEST_F(PropertiesWiringTest, RenamingAComponentRenamesItsTreeItem) {
 
 TEST_F(PropertiesWiringTest, AnEditAsksTheFramesViewToRender) {
     std::vector<Refresh> refreshes;
-    frame().SetRefreshHandler([&](Refresh refresh) { refreshes.push_back(refresh); });
+    QObject::connect(&app->Controller(), &app::DocumentController::viewRefreshRequested,
+                     [&](Refresh refresh) { refreshes.push_back(refresh); });
     ClickTreeItem("Button1");
     refreshes.clear();
     TypeInto(grid(), "Top", "7");
     EXPECT_EQ(doc().currentComponent->top, 7);
-    EXPECT_EQ(refreshes, std::vector<Refresh>{Refresh::Render});
+    // One refresh for the edit: the render, with the command states the session asks for.
+    EXPECT_EQ(refreshes, std::vector<Refresh>{Refresh::Render | Refresh::Commands});
 }
 
 TEST_F(PropertiesWiringTest, TheViewsCommandsRefillTheGrid) {
