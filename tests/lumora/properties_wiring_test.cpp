@@ -20,23 +20,9 @@ using namespace lumora::cmd;
 
 class PropertiesWiringTest : public FrameTest {
   protected:
-    ui::PropertiesPane* pane() {
-        return qobject_cast<ui::PropertiesPane*>(frame().Pane(shell::kPropertiesPaneId)->widget());
-    }
+    ui::PropertiesPane* pane() { return PropertiesContent(); }
     ui::PropertyGrid& grid() { return *pane()->Grid(); }
     QTreeWidget* tree() { return frame().ObjectTree().Tree(); }
-    QTreeWidgetItem* TreeItem(const QString& text) {
-        const auto found = tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-        return found.isEmpty() ? nullptr : found.front();
-    }
-    // Clicks the Object View's item as a user does.
-    void ClickTreeItem(const QString& text) {
-        QTreeWidgetItem* item = TreeItem(text);
-        ASSERT_NE(item, nullptr) << text.toStdString();
-        tree()->scrollToItem(item);
-        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {},
-                          tree()->visualItemRect(item).center());
-    }
     // The entries the grid shows against the core's set for the document's selection.
     void ExpectGridShowsTheCoresSet() {
         std::vector<std::pair<QString, QString>> expected;

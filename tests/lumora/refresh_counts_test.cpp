@@ -4,10 +4,7 @@
 
 #include "app/document_controller.h"
 #include "frame_fixture.h"
-#include "objecttree/object_tree_pane.h"
-#include "objecttree/object_tree_widget.h"
 #include "propertiespane/grid_test_support.h"
-#include "propertiespane/properties_pane.h"
 
 namespace lumora::testing {
 namespace {
@@ -18,17 +15,7 @@ using namespace lumora::cmd;
 // renders, rebuilds or refills twice for one user action.
 class RefreshCountsTest : public FrameTest {
   protected:
-    ui::PropertiesPane* pane() {
-        return qobject_cast<ui::PropertiesPane*>(frame().Pane(shell::kPropertiesPaneId)->widget());
-    }
-    void ClickTreeItem(const QString& text) {
-        QTreeWidget* tree = frame().ObjectTree().Tree();
-        const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-        ASSERT_FALSE(found.isEmpty()) << text.toStdString();
-        tree->scrollToItem(found.front());
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
-                          tree->visualItemRect(found.front()).center());
-    }
+    ui::PropertiesPane* pane() { return PropertiesContent(); }
     void PressInView(Qt::Key key) {
         QWidget* view = frame().CentralView();
         view->setFocus();
@@ -44,56 +31,56 @@ struct Counts {
 
 struct Case {
     const char* name;
-    std::function<void(RefreshCountsTest&)> setup;
-    std::function<void(RefreshCountsTest&)> action;
+    std::function<void()> setup;
+    std::function<void()> action;
     Counts expected;
 };
 
 TEST_F(RefreshCountsTest, EachChangeReachesEachPaneOnce) {
-    auto& t = *this;
     const Case cases[] = {
-        {"Object View click", [](auto&) {}, [](auto& f) { f.ClickTreeItem("Button1"); }, {1, 0, 1}},
-        {"add a button", [](auto&) {}, [](auto& f) { f.Trigger(kAddButton); }, {1, 1, 1}},
-        {"undo an add",
-         [](auto& f) { f.Trigger(kAddButton); },
-         [](auto& f) { f.Trigger(kEditUndo); },
-         {1, 1, 1}},
+        {"Object View click", [] {}, [this] { ClickTreeItem("Button1"); }, {1, 0, 1}},
+        {"add a button", [] {}, [this] { Trigger(kAddButton); }, {1, 1, 1}},
+        {"undo an add", [this] { Trigger(kAddButton); }, [this] { Trigger(kEditUndo); }, {1, 1, 1}},
         {"redo an add",
-         [](auto& f) {
-             f.Trigger(kAddButton);
-             f.Trigger(kEditUndo);
+         [this] {
+             Trigger(kAddButton);
+             Trigger(kEditUndo);
          },
-         [](auto& f) { f.Trigger(kEditRedo); },
+         [this] { Trigger(kEditRedo); },
          {1, 1, 1}},
         {"delete in the view",
-         [](auto& f) { f.ClickTreeItem("Button1"); },
-         [](auto& f) { f.PressInView(Qt::Key_Delete); },
+         [this] { ClickTreeItem("Button1"); },
+         [this] { PressInView(Qt::Key_Delete); },
          {1, 1, 1}},
         {"nudge in the view",
-         [](auto& f) { f.ClickTreeItem("Button1"); },
-         [](auto& f) { f.PressInView(Qt::Key_Right); },
+         [this] { ClickTreeItem("Button1"); },
+         [this] { PressInView(Qt::Key_Right); },
          {1, 0, 1}},
         {"grid edit that moves",
-         [](auto& f) { f.ClickTreeItem("Button1"); },
-         [](auto& f) { TypeInto(*f.pane()->Grid(), "Top", "7"); },
+         [this] { ClickTreeItem("Button1"); },
+         [this] { TypeInto(*pane()->Grid(), "Top", "7"); },
          {1, 0, 0}},
         {"grid edit that refills",
-         [](auto& f) { f.ClickTreeItem("Number1"); },
-         [](auto& f) { TypeInto(*f.pane()->Grid(), "Min. Value", "5"); },
+         [this] {
+             ClickTreeItem("Number1");
+             doc().currentComponent->value = 80;
+             doc().currentComponent->maxValue = 100;
+         },
+         [this] { TypeInto(*pane()->Grid(), "Max. Value", "50"); },
          {1, 0, 1}},
         {"grid rename",
-         [](auto& f) { f.ClickTreeItem("Button1"); },
-         [](auto& f) { TypeInto(*f.pane()->Grid(), "Name", "ButtonOk"); },
+         [this] { ClickTreeItem("Button1"); },
+         [this] { TypeInto(*pane()->Grid(), "Name", "ButtonOk"); },
          {0, 1, 0}},
         {"new document",
-         [](auto& f) { f.dialogs.saveAnswer = SaveAnswer::No; },
-         [](auto& f) { f.Trigger(kFileNew); },
+         [this] { dialogs.saveAnswer = SaveAnswer::No; },
+         [this] { Trigger(kFileNew); },
          {1, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Launch();
-        c.setup(t);
+        c.setup();
         int renders = 0;
         const QMetaObject::Connection counting = QObject::connect(
             &app->Controller(), &app::DocumentController::viewRefreshRequested,
@@ -101,7 +88,7 @@ TEST_F(RefreshCountsTest, EachChangeReachesEachPaneOnce) {
         QSignalSpy rebuilds(&frame().ObjectTree(), &objecttree::ObjectTreePane::rebuilt);
         QSignalSpy fills(pane(), &ui::PropertiesPane::gridFilled);
         QSignalSpy commandUpdates(&frame().Commands(), &shell::CommandTable::updated);
-        c.action(t);
+        c.action();
         QObject::disconnect(counting);
         EXPECT_EQ(renders, c.expected.renders);
         EXPECT_EQ(rebuilds.count(), c.expected.treeRebuilds);

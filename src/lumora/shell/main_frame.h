@@ -2,10 +2,6 @@
 
 #include <QMainWindow>
 
-#include <functional>
-#include <memory>
-#include <string>
-
 #include "designer/command_state.h"
 
 class QDockWidget;
