@@ -34,7 +34,8 @@ TEST(ComponentClipboardTest, EachTypePastesAsAFreshlyNamedCopyBesideItsOriginal)
         EXPECT_NE(clip->spinText.find(u"Object Type"), std::u16string::npos);
 
         const std::int32_t id = d.doc.nextComponentId;
-        const PasteOutcome outcome = PasteComponent(d.doc, clip->record);
+        const PasteOutcome outcome =
+            d.tree.Run([&] { return PasteComponent(d.doc, clip->record); });
         ASSERT_TRUE(outcome.pasted);
         EXPECT_TRUE(Includes(outcome.refresh, Refresh::Render));
         const CLmComponent& pasted = *d.doc.currentComponent;
@@ -51,7 +52,7 @@ TEST(ComponentClipboardTest, EachTypePastesAsAFreshlyNamedCopyBesideItsOriginal)
         EXPECT_EQ(pasted.left, original.left + 1);
         EXPECT_EQ(pasted.top, original.top + 1);
         EXPECT_TRUE(d.doc.IsModified());
-        EXPECT_GT(d.tree.rebuilds, 0);
+        EXPECT_EQ(d.tree.rebuilds, 1);
         // Pasting again steps past both.
         ASSERT_TRUE(PasteComponent(d.doc, clip->record).pasted);
         EXPECT_EQ(d.doc.currentComponent->left, original.left + 2);

@@ -8,7 +8,7 @@
 #include "model/new_application.h"
 #include "model/records.h"
 #include "recording_messages.h"
-#include "recording_object_tree.h"
+#include "session_tree_rebuilds.h"
 
 namespace lumora::testing {
 
@@ -18,11 +18,9 @@ namespace lumora::testing {
 struct DesignerDocument {
     DesignerDocument() {
         doc.AttachMessages(&messages);
-        doc.AttachObjectTree(&tree);
         StartNewApplication(doc);
         doc.currentComponent = nullptr;
         doc.SetModifiedFlag(false);
-        tree.rebuilds = 0;
     }
     CLmForm& Form1() { return *doc.forms[0]; }
     CLmComponent& Named(std::u16string_view name) {
@@ -38,7 +36,7 @@ struct DesignerDocument {
 
     CLumoraDoc doc;
     RecordingMessages messages;
-    RecordingObjectTree tree;
+    SessionTreeRebuilds tree{doc};
 };
 
 }  // namespace lumora::testing

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "designer_test_support.h"
 #include "model/document_serialize.h"
 
@@ -10,7 +12,8 @@ namespace {
 
 using testing::DesignerDocument;
 
-constexpr Refresh kEverything = Refresh::Render | Refresh::RefillGrid | Refresh::Commands;
+constexpr Refresh kEverything =
+    Refresh::Render | Refresh::RefillGrid | Refresh::Commands | Refresh::RebuildTree;
 
 TEST(EditSessionTest, EachChangeUndoAndRedoAnswersWithItsRefresh) {
     DesignerDocument fixture;
@@ -60,6 +63,61 @@ TEST(EditSessionTest, BeginAndEndBracketAnActionOfSeveralCalls) {
     EXPECT_EQ(session.History().UndoSteps(), 1u);
     session.Apply(u"Move Button1", nudge);
     EXPECT_EQ(session.History().UndoSteps(), 2u);
+}
+
+// The Object View is rebuilt when what it lists changes, whoever made the change, and only
+// then: a new selection moves its highlight, a move or a colour changes nothing it shows.
+TEST(EditSessionTest, AsksForATreeRebuildExactlyWhenAnItemIsAddedDeletedOrRenamed) {
+    const struct {
+        const char* name;
+        std::function<void(CLumoraDoc&)> change;
+        bool rebuild;
+    } cases[] = {
+        {"add a form", [](CLumoraDoc& d) { d.AddForm(); }, true},
+        {"add a component", [](CLumoraDoc& d) { d.AddComponent(AddTool::CheckBox); }, true},
+        {"add a bitmap", [](CLumoraDoc& d) { d.AddBitmap(1, 1, 1); }, true},
+        {"delete a component",
+         [](CLumoraDoc& d) {
+             d.SelectByName(u"Text1");
+             d.DeleteSelection();
+         },
+         true},
+        {"rename a form", [](CLumoraDoc& d) { d.forms[0]->name = u"FormMain"; }, true},
+        {"rename the application", [](CLumoraDoc& d) { d.appName = u"Robot"; }, true},
+        {"select another item", [](CLumoraDoc& d) { d.SelectByName(u"BitmapData1"); }, false},
+        {"move a component",
+         [](CLumoraDoc& d) {
+             d.SelectByName(u"Button1");
+             d.NudgeSelection(ArrowKey::Down, false);
+         },
+         false},
+        {"change a caption", [](CLumoraDoc& d) { d.forms[0]->caption = u"Main"; }, false},
+        {"refused delete of the main form",
+         [](CLumoraDoc& d) {
+             d.SelectByName(u"Form1");
+             d.DeleteSelection();
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignerDocument fixture;
+        EditSession session(fixture.doc);
+        session.Reset();
+        const Refresh applied = session.Apply(u"Edit", [&] {
+            c.change(fixture.doc);
+            return Refresh::None;
+        });
+        EXPECT_EQ(Includes(applied, Refresh::RebuildTree), c.rebuild);
+        // The same change as an action of several calls.
+        DesignerDocument bracketed;
+        EditSession second(bracketed.doc);
+        second.Begin();
+        second.Begin();  // nested: the outer bracket decides
+        c.change(bracketed.doc);
+        EXPECT_EQ(second.End(u"Edit"), Refresh::Commands);
+        EXPECT_EQ(Includes(second.End(u"Edit"), Refresh::RebuildTree), c.rebuild);
+    }
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ TEST_F(HomeCommandsTest, AddCommandsAddTheirTypeInRibbonOrder) {
                                       ComponentType::NumberEdit};
     for (int id = 180; id <= 186; ++id) {
         const std::size_t count = Form1().components.size();
-        const ViewResponse response = AddComponentCommand(doc, id);
+        const ViewResponse response = tree.Run([&] { return AddComponentCommand(doc, id); });
         ASSERT_EQ(Form1().components.size(), count + 1) << id;
         EXPECT_EQ(Form1().components.back()->type, static_cast<int>(expected[id - 180]));
         EXPECT_EQ(doc.currentComponent, Form1().components.back().get());

@@ -38,7 +38,8 @@ class UndoHistoryTest : public ::testing::Test, protected DesignerDocument {
     UndoHistory history;
 };
 
-constexpr Refresh kEverythingChanged = Refresh::Render | Refresh::RefillGrid | Refresh::Commands;
+constexpr Refresh kEverythingChanged =
+    Refresh::Render | Refresh::RefillGrid | Refresh::Commands | Refresh::RebuildTree;
 
 TEST_F(UndoHistoryTest, EveryKindOfChangeUndoesToTheBytesBeforeAndRedoesToTheBytesAfter) {
     struct Case {
@@ -144,15 +145,17 @@ TEST_F(UndoHistoryTest, EveryKindOfChangeUndoesToTheBytesBeforeAndRedoesToTheByt
 
 TEST_F(UndoHistoryTest, UndoRestoresTheBitmapViewAndRebuildsTheTree) {
     doc.SelectByName(u"BitmapData1");
-    history.Clear(doc);
-    const int rebuilds = tree.rebuilds;
-    ASSERT_TRUE(Act([&] { doc.AddBitmap(2, 2, 1); }));
+    EditSession session(doc);
+    session.Reset();
+    session.Apply(u"Add Bitmap", [&] {
+        doc.AddBitmap(2, 2, 1);
+        return Refresh::Repaint;
+    });
     doc.SelectByName(u"Form1");
-    ASSERT_TRUE(history.Undo(doc));
+    EXPECT_TRUE(Includes(session.Undo(), Refresh::RebuildTree));
     EXPECT_EQ(doc.currentForm, nullptr);
     ASSERT_NE(doc.currentBitmap, nullptr);
     EXPECT_EQ(doc.currentBitmap->name, u"BitmapData1");
-    EXPECT_GT(tree.rebuilds, rebuilds);
 }
 
 TEST_F(UndoHistoryTest, NothingChangedLeavesNoStepAndNestedBracketsRecordOnce) {

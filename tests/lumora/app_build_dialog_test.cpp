@@ -80,8 +80,8 @@ class GatedLoader : public PropellentLoader {
 class BuildDialogTest : public FrameTest {
   protected:
     BuildDialogTest() {
-        frame().SetPropellentLoader(std::make_shared<FakeLoader>(script));
-        frame().SetBuildCodeEditor(&editor);
+        app->BuildTools().propellent = std::make_shared<FakeLoader>(script);
+        app->BuildTools().codeEditor = &editor;
         // A new application carries stand-in drivers; the load is asked about once.
         dialogs.yesNoAnswer = true;
     }
@@ -148,7 +148,7 @@ TEST_F(BuildDialogTest, BuildOpensTheDialogWithItsTextsAndDoneOrEscapeCloseIt) {
 
 TEST_F(BuildDialogTest, ProgramReportsInOrderWhileTheDialogStaysBusyAndResponsive) {
     auto gated = std::make_shared<GatedLoader>(script);
-    frame().SetPropellentLoader(gated);
+    app->BuildTools().propellent = gated;
     // Whatever fails below, the build is let go before the dialog waits for it.
     struct ReleaseAtEnd {
         GatedLoader& loader;
@@ -512,7 +512,7 @@ CompileError ErrorAt(const std::u16string& source, std::u16string_view text, con
 
 TEST_F(BuildDialogTest, DoubleClickingTheErrorLineOpensTheCodeWithTheOffendingTextSelected) {
     toolchain::SpinCodeEditor spinEditor([this] { return &dialogs; });
-    frame().SetBuildCodeEditor(&spinEditor);
+    app->BuildTools().codeEditor = &spinEditor;
     doc().customCode += u"PUB Broken\r\n  lcd.bogus(1)\r\n";
     struct Shown {
         QString selected;

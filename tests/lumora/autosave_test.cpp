@@ -3,10 +3,10 @@
 #include <csignal>
 #include <fstream>
 
+#include "app/autosave.h"
 #include "designer/recovery_copies.h"
 #include "frame_fixture.h"
 #include "model/document_serialize.h"
-#include "shell/autosave.h"
 
 namespace lumora::testing {
 namespace {

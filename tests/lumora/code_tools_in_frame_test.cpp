@@ -90,8 +90,8 @@ TEST_F(FrameTest, DoubleClickingAButtonShowsItsNewHandlerInTheEditor) {
 }
 
 TEST_F(FrameTest, TheBuildDialogEditsCodeInTheSameSpinEditor) {
-    EXPECT_EQ(frame().BuildCodeEditor(), &View(frame()).CodeEditor());
-    EXPECT_NE(dynamic_cast<toolchain::SpinCodeEditor*>(frame().BuildCodeEditor()), nullptr);
+    EXPECT_EQ(app->BuildTools().codeEditor, &View(frame()).CodeEditor());
+    EXPECT_NE(dynamic_cast<toolchain::SpinCodeEditor*>(app->BuildTools().codeEditor), nullptr);
 }
 
 TEST_F(FrameTest, TheObjectsCommandOpensTheObjectsDialog) {

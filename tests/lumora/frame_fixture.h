@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QSettings>
 #include <QTest>
 
@@ -12,6 +13,9 @@
 #include "app/lumora_application.h"
 #include "common/qt_text.h"
 #include "designer/command_ids.h"
+#include "objecttree/object_tree_pane.h"
+#include "objecttree/object_tree_widget.h"
+#include "propertiespane/properties_pane.h"
 #include "shell/command_table.h"
 #include "shell/main_frame.h"
 #include "shell/shell_dialogs.h"
@@ -87,6 +91,23 @@ class FrameTest : public ::testing::Test {
     shell::MainFrame& frame() { return app->Frame(); }
     CLumoraDoc& doc() { return app->Document(); }
     QAction* command(int id) { return frame().command(id); }
+    ui::PropertiesPane* PropertiesContent() {
+        return qobject_cast<ui::PropertiesPane*>(frame().Pane(shell::kPropertiesPaneId)->widget());
+    }
+    QTreeWidgetItem* TreeItem(const QString& text) {
+        QTreeWidget* tree = frame().ObjectTree().Tree();
+        const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.front();
+    }
+    // Clicks the Object View's item as a user does.
+    void ClickTreeItem(const QString& text) {
+        QTreeWidgetItem* item = TreeItem(text);
+        ASSERT_NE(item, nullptr) << text.toStdString();
+        QTreeWidget* tree = frame().ObjectTree().Tree();
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(item).center());
+    }
     void Trigger(int id) {
         ASSERT_NE(command(id), nullptr) << id;
         ASSERT_TRUE(command(id)->isEnabled()) << id;

@@ -55,7 +55,7 @@ long EnvNumber(const char* name, long fallback) {
 class MonkeyTest : public FrameTest {
   protected:
     MonkeyTest() {
-        frame().SetPropellentLoader(std::make_shared<FakeLoader>(script));
+        app->BuildTools().propellent = std::make_shared<FakeLoader>(script);
         connect();
     }
     ~MonkeyTest() override {

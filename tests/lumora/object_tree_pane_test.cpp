@@ -1,9 +1,12 @@
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QToolBar>
 
+#include "app/document_controller.h"
 #include "common/qt_text.h"
+#include "designer/edit_session.h"
 #include "frame_fixture.h"
 #include "objecttree/object_tree_pane.h"
 #include "objecttree/object_tree_widget.h"
@@ -32,6 +35,13 @@ class ObjectTreePaneTest : public FrameTest {
             walk(tree()->topLevelItem(i), 0);
         }
         return lines;
+    }
+    // A change made as every entry point makes one: through the session, then performed.
+    void Edit(const std::function<void()>& change) {
+        app->Controller().Perform(app->Editing().Apply(u"Edit", [&] {
+            change();
+            return Refresh::None;
+        }));
     }
     QTreeWidgetItem* Find(const QString& text) {
         const auto found = tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
@@ -100,45 +110,39 @@ TEST_F(ObjectTreePaneTest, RebuildsKeepTheExpansionAndHighlightTheSelection) {
     Find("Form1")->setExpanded(true);
     QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {},
                       tree()->visualItemRect(Find("Form1")).center());
-    doc().currentForm->name = u"Start";
-    doc().RebuildObjectTree();
+    Edit([this] { doc().currentForm->name = u"Start"; });
     ASSERT_NE(Find("Start"), nullptr);
     EXPECT_TRUE(Find("Start")->isExpanded());
     EXPECT_EQ(highlighted(), "Start");
 }
 
 TEST_F(ObjectTreePaneTest, TreeFollowsAnAddADeleteAndARename) {
-    doc().AddComponent(AddTool::Button);
+    Edit([this] { doc().AddComponent(AddTool::Button); });
     EXPECT_EQ(Outline().mid(7, 3), (QStringList{"    Number1", "    Button2", "  BitmapData1"}));
-    doc().DeleteSelection();
+    Edit([this] { doc().DeleteSelection(); });
     EXPECT_FALSE(Outline().contains("    Button2"));
     EXPECT_EQ(Outline().size(), 9);
-    doc().forms[0]->components[2]->name = u"TextWelcome";
-    doc().RebuildObjectTree();
+    Edit([this] { doc().forms[0]->components[2]->name = u"TextWelcome"; });
     EXPECT_EQ(Outline()[4], "    TextWelcome");
-    doc().AddBitmap(1, 1, 1);
+    Edit([this] { doc().AddBitmap(1, 1, 1); });
     EXPECT_EQ(Outline().back(), "  BitmapData2");
 }
 
 TEST_F(ObjectTreePaneTest, ClickingAnItemSelectsItInTheDocument) {
-    int refreshes = 0;
-    Refresh last = Refresh::None;
-    frame().SetRefreshHandler([&](Refresh r) {
-        ++refreshes;
-        last = r;
-    });
+    QSignalSpy refreshes(&app->Controller(), &app::DocumentController::viewRefreshRequested);
+    const auto last = [&refreshes] { return refreshes.back().front().value<Refresh>(); };
     const QRect bitmapRow = tree()->visualItemRect(Find("BitmapData1"));
     QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, bitmapRow.center());
     EXPECT_EQ(doc().currentForm, nullptr);
     EXPECT_EQ(doc().currentBitmap, doc().bitmaps[0].get());
-    EXPECT_EQ(refreshes, 1);
-    EXPECT_TRUE(Includes(last, Refresh::Repaint));
+    ASSERT_EQ(refreshes.count(), 1);
+    EXPECT_TRUE(Includes(last(), Refresh::Repaint));
 
     QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {},
                       tree()->visualItemRect(Find("Form1")).center());
     EXPECT_EQ(doc().currentForm, doc().forms[0].get());
     EXPECT_EQ(doc().currentComponent, nullptr);
-    EXPECT_TRUE(Includes(last, Refresh::Render));
+    EXPECT_TRUE(Includes(last(), Refresh::Render));
 
     QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {},
                       tree()->visualItemRect(tree()->topLevelItem(0)).center());

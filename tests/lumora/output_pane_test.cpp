@@ -3,9 +3,11 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 
 #include "frame_fixture.h"
 #include "shell/output_pane.h"
+#include "toolchain/app_build_dialog.h"
 
 namespace lumora::testing {
 namespace {
@@ -15,15 +17,17 @@ using namespace lumora::cmd;
 TEST_F(FrameTest, OutputStartsWithItsLineAndBuildReplacesIt) {
     shell::OutputPane& output = frame().Output();
     EXPECT_EQ(output.Lines(), QStringList{"Build output is being displayed here."});
-    std::u16string opened;
-    frame().SetBuildDialogOpener([&opened](const std::u16string& source) { opened = source; });
-    Trigger(kBuildApp);
-    EXPECT_EQ(output.Lines(), QStringList{"Untitled.spin successfully created."});
-    EXPECT_NE(opened.find(u"Form1"), std::u16string::npos);
-    // Without a dialog to open the generated text goes no further, and Build still reports.
-    frame().SetBuildDialogOpener({});
-    Trigger(kBuildApp);
-    EXPECT_EQ(output.Lines(), QStringList{"Untitled.spin successfully created."});
+    // Each build replaces the line, and the dialog it opens holds the generated text.
+    for (int build = 0; build < 2; ++build) {
+        Trigger(kBuildApp);
+        EXPECT_EQ(output.Lines(), QStringList{"Untitled.spin successfully created."});
+        QPointer<toolchain::CLmAppBuildDlg> dialog =
+            frame().findChild<toolchain::CLmAppBuildDlg*>();
+        ASSERT_FALSE(dialog.isNull());
+        EXPECT_NE(dialog->Build().CodeText().find(u"Form1"), std::u16string::npos);
+        dialog->reject();
+        QTRY_VERIFY(dialog.isNull());
+    }
 }
 
 TEST_F(FrameTest, OutputContextMenuCopiesSelectedOrAllLinesClearsAndHides) {

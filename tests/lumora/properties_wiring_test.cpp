@@ -2,6 +2,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include "app/document_controller.h"
 #include "frame_fixture.h"
 #include "objecttree/object_tree_pane.h"
 #include "objecttree/object_tree_widget.h"
@@ -19,23 +20,9 @@ using namespace lumora::cmd;
 
 class PropertiesWiringTest : public FrameTest {
   protected:
-    ui::PropertiesPane* pane() {
-        return qobject_cast<ui::PropertiesPane*>(frame().Pane(shell::kPropertiesPaneId)->widget());
-    }
+    ui::PropertiesPane* pane() { return PropertiesContent(); }
     ui::PropertyGrid& grid() { return *pane()->Grid(); }
     QTreeWidget* tree() { return frame().ObjectTree().Tree(); }
-    QTreeWidgetItem* TreeItem(const QString& text) {
-        const auto found = tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-        return found.isEmpty() ? nullptr : found.front();
-    }
-    // Clicks the Object View's item as a user does.
-    void ClickTreeItem(const QString& text) {
-        QTreeWidgetItem* item = TreeItem(text);
-        ASSERT_NE(item, nullptr) << text.toStdString();
-        tree()->scrollToItem(item);
-        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {},
-                          tree()->visualItemRect(item).center());
-    }
     // The entries the grid shows against the core's set for the document's selection.
     void ExpectGridShowsTheCoresSet() {
         std::vector<std::pair<QString, QString>> expected;
@@ -118,12 +105,14 @@ TEST_F(PropertiesWiringTest, RenamingAComponentRenamesItsTreeItem) {
 
 TEST_F(PropertiesWiringTest, AnEditAsksTheFramesViewToRender) {
     std::vector<Refresh> refreshes;
-    frame().SetRefreshHandler([&](Refresh refresh) { refreshes.push_back(refresh); });
+    QObject::connect(&app->Controller(), &app::DocumentController::viewRefreshRequested,
+                     [&](Refresh refresh) { refreshes.push_back(refresh); });
     ClickTreeItem("Button1");
     refreshes.clear();
     TypeInto(grid(), "Top", "7");
     EXPECT_EQ(doc().currentComponent->top, 7);
-    EXPECT_EQ(refreshes, std::vector<Refresh>{Refresh::Render});
+    // One refresh for the edit: the render, with the command states the session asks for.
+    EXPECT_EQ(refreshes, std::vector<Refresh>{Refresh::Render | Refresh::Commands});
 }
 
 TEST_F(PropertiesWiringTest, TheViewsCommandsRefillTheGrid) {

@@ -12,7 +12,6 @@
 #include "model/resource_texts.h"
 #include "model/text_encoding.h"
 #include "recording_messages.h"
-#include "recording_object_tree.h"
 #include "test_files.h"
 
 namespace lumora {
@@ -34,13 +33,11 @@ class DocumentFile : public ::testing::Test {
   protected:
     void SetUp() override {
         doc.AttachMessages(&messages);
-        doc.AttachObjectTree(&tree);
         StartNewApplication(doc);
     }
 
     testing::ScratchDir dir;
     testing::RecordingMessages messages;
-    testing::RecordingObjectTree tree;
     CLumoraDoc doc;
 };
 
@@ -111,7 +108,6 @@ TEST_F(DocumentFile, OpenLoadsRetitlesAndUsesTheProgramsTemplate) {
     WriteAll(path, SerializeDocument(saved));
 
     doc.AddBitmap(1, 1, 1);  // a bitmap selection that the load must not keep
-    const int rebuildsBefore = tree.rebuilds;
     ASSERT_TRUE(doc.OnOpenDocument(path));
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(doc.ready);
@@ -124,7 +120,6 @@ TEST_F(DocumentFile, OpenLoadsRetitlesAndUsesTheProgramsTemplate) {
     EXPECT_EQ(doc.currentComponent, nullptr);
     EXPECT_EQ(doc.currentBitmap, nullptr);
     EXPECT_EQ(doc.bitmaps.size(), 1u);
-    EXPECT_GT(tree.rebuilds, rebuildsBefore);
 }
 
 TEST_F(DocumentFile, OpeningABadFileLeavesTheDocumentAsItWas) {

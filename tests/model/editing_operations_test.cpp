@@ -5,7 +5,7 @@
 #include "model/document.h"
 #include "model/new_application.h"
 #include "recording_messages.h"
-#include "recording_object_tree.h"
+#include "session_tree_rebuilds.h"
 
 namespace lumora {
 namespace {
@@ -15,20 +15,18 @@ class EditingTest : public ::testing::Test {
   protected:
     void SetUp() override {
         doc.AttachMessages(&messages);
-        doc.AttachObjectTree(&tree);
         StartNewApplication(doc);
-        tree.rebuilds = 0;
     }
     CLmForm& Form1() { return *doc.forms[0]; }
     CLmComponent& Component(std::size_t i) { return *Form1().components[i]; }
 
     CLumoraDoc doc;
     testing::RecordingMessages messages;
-    testing::RecordingObjectTree tree;
+    testing::SessionTreeRebuilds tree{doc};
 };
 
 TEST_F(EditingTest, AddFormAppendsFormTwoAndSelectsIt) {
-    doc.AddForm();
+    tree.Run([&] { doc.AddForm(); });
     ASSERT_EQ(doc.forms.size(), 2u);
     const CLmForm& f = *doc.forms[1];
     EXPECT_EQ(f.name, u"Form2");
@@ -71,7 +69,7 @@ TEST_F(EditingTest, AddComponentDefaultsPerTool) {
     for (const Case& e : cases) {
         SCOPED_TRACE(static_cast<int>(e.tool));
         doc.SetModifiedFlag(false);
-        doc.AddComponent(e.tool);
+        tree.Run([&] { doc.AddComponent(e.tool); });
         const CLmComponent& c = *Form1().components.back();
         EXPECT_EQ(doc.currentComponent, &c);
         EXPECT_EQ(doc.currentForm, &Form1());
@@ -123,7 +121,7 @@ TEST_F(EditingTest, BitmapComponentCopiesTheFirstBitmapNotTheCurrentOne) {
 
 TEST_F(EditingTest, AddBitmapKeepsTheFormShown) {
     doc.SetModifiedFlag(false);
-    doc.AddBitmap(3, 2, 2);
+    tree.Run([&] { doc.AddBitmap(3, 2, 2); });
     ASSERT_EQ(doc.bitmaps.size(), 2u);
     const CLmBitmap& b = *doc.bitmaps[1];
     EXPECT_EQ(b.name, u"BitmapData2");
@@ -146,7 +144,7 @@ TEST_F(EditingTest, AddBitmapKeepsTheFormShown) {
 TEST_F(EditingTest, DeletingAComponentLeavesItsFormSelected) {
     doc.SetModifiedFlag(false);
     doc.SelectByName(u"Text1");
-    doc.DeleteSelection();
+    tree.Run([&] { doc.DeleteSelection(); });
     ASSERT_EQ(Form1().components.size(), 5u);
     EXPECT_EQ(Component(2).name, u"Option1");
     EXPECT_EQ(doc.currentForm, &Form1());
@@ -327,7 +325,7 @@ TEST_F(EditingTest, FormNarrowsDownToItsCaption) {
     doc.SelectByName(u"Form1");
     Form1().width = 12;
     for (int i = 0; i < 10; ++i) {
-        doc.NudgeSelection(ArrowKey::Left, true);
+        tree.Run([&] { doc.NudgeSelection(ArrowKey::Left, true); });
     }
     EXPECT_EQ(Form1().width, 8) << "the length of \"New Form\"";
     EXPECT_EQ(tree.rebuilds, 0) << "moving and sizing do not rebuild the tree";
@@ -339,21 +337,21 @@ TEST_F(EditingTest, SelectByName) {
     doc.SetModifiedFlag(false);
     tree.rebuilds = 0;
 
-    doc.SelectByName(u"Form1");
+    tree.Run([&] { doc.SelectByName(u"Form1"); });
     EXPECT_EQ(doc.currentForm, &Form1());
     EXPECT_EQ(doc.currentComponent, nullptr);
 
-    doc.SelectByName(u"Button2");
+    tree.Run([&] { doc.SelectByName(u"Button2"); });
     EXPECT_EQ(doc.currentForm, doc.forms[1].get());
     EXPECT_EQ(doc.currentComponent, doc.forms[1]->components[0].get());
 
-    doc.SelectByName(u"BitmapData1");
+    tree.Run([&] { doc.SelectByName(u"BitmapData1"); });
     EXPECT_EQ(doc.currentForm, nullptr);
     EXPECT_EQ(doc.currentComponent, nullptr);
     EXPECT_EQ(doc.currentBitmap, doc.bitmaps[0].get());
 
-    doc.SelectByName(u"Untitled Objects");
-    doc.SelectByName(u"form1");  // exact, case-sensitive
+    tree.Run([&] { doc.SelectByName(u"Untitled Objects"); });
+    tree.Run([&] { doc.SelectByName(u"form1"); });  // exact, case-sensitive
     EXPECT_EQ(doc.currentForm, nullptr);
     EXPECT_EQ(doc.currentBitmap, doc.bitmaps[0].get());
 

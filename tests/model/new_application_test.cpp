@@ -4,7 +4,6 @@
 #include "model/new_application.h"
 #include "model/resource_texts.h"
 #include "model/text_encoding.h"
-#include "recording_object_tree.h"
 
 namespace lumora {
 namespace {
@@ -185,14 +184,6 @@ TEST(NewApplication, CustomCodeAndObjects) {
     ASSERT_FALSE(doc.templateText.empty());
     EXPECT_NE(doc.templateText.front(), kByteOrderMark);
     EXPECT_EQ(kByteOrderMark + doc.templateText, LoadResourceText(ResourceId::RuntimeTemplate));
-}
-
-TEST(NewApplication, RebuildsAnAttachedObjectTree) {
-    CLumoraDoc doc;
-    testing::RecordingObjectTree tree;
-    doc.AttachObjectTree(&tree);
-    StartNewApplication(doc);
-    EXPECT_GT(tree.rebuilds, 0);
 }
 
 TEST(ResourceTexts, EveryResourceIsUtf16WithByteOrderMark) {

@@ -5,13 +5,13 @@
 #include "properties/double_click_actions.h"
 #include "properties/settings_rules.h"
 #include "property_test_support.h"
-#include "recording_object_tree.h"
+#include "session_tree_rebuilds.h"
 
 namespace lumora {
 namespace {
 
 using testing::NewApplication;
-using testing::RecordingObjectTree;
+using testing::SessionTreeRebuilds;
 
 TEST(AddBitmapRules, EachFieldMustHoldAWholeNumberFromOneToTen) {
     struct Case {
@@ -55,8 +55,7 @@ TEST(AddBitmapRules, EachFieldMustHoldAWholeNumberFromOneToTen) {
 
 TEST(AddBitmapRules, OkAddsAOneBitBitmapWhileTheFormStaysShown) {
     NewApplication app;
-    RecordingObjectTree tree;
-    app.doc.AttachObjectTree(&tree);
+    SessionTreeRebuilds tree(app.doc);
     const AddBitmapValues defaults;
     EXPECT_EQ(defaults.widthText, u"1");
     EXPECT_EQ(defaults.heightText, u"1");
@@ -69,7 +68,7 @@ TEST(AddBitmapRules, OkAddsAOneBitBitmapWhileTheFormStaysShown) {
     values.bitmapType = 1;  // the disabled button cannot give a 2-bit bitmap
     const AddBitmapCheck check = CheckAddBitmapValues(app.doc, values);
     ASSERT_TRUE(check.accepted);
-    EXPECT_EQ(AddBitmapAfterOk(app.doc, check), Refresh::Repaint);
+    EXPECT_EQ(tree.Run([&] { return AddBitmapAfterOk(app.doc, check); }), Refresh::Repaint);
     ASSERT_EQ(app.doc.bitmaps.size(), 2u);
     const CLmBitmap& added = *app.doc.bitmaps.back();
     EXPECT_EQ(added.name, u"BitmapData2");
@@ -80,7 +79,7 @@ TEST(AddBitmapRules, OkAddsAOneBitBitmapWhileTheFormStaysShown) {
     EXPECT_EQ(app.doc.currentBitmap, &added);
     EXPECT_EQ(app.doc.currentForm->name, u"Form1");
     EXPECT_TRUE(app.doc.IsModified());
-    EXPECT_GE(tree.rebuilds, 1);
+    EXPECT_EQ(tree.rebuilds, 1);
 }
 
 TEST(AddBitmapRules, ARefusedOrCancelledDialogUsesUpNoNumber) {

@@ -10,7 +10,7 @@
 #include "model/records.h"
 #include "properties/image_to_bitmap.h"
 #include "recording_messages.h"
-#include "recording_object_tree.h"
+#include "session_tree_rebuilds.h"
 
 namespace lumora {
 namespace {
@@ -287,23 +287,20 @@ struct ImportIntoDocument : ::testing::Test {
     ImportIntoDocument() {
         doc.AttachMessages(&messages);
         StartNewApplication(doc);
-        doc.AttachObjectTree(&tree);
         doc.SetModifiedFlag(false);
         bitmap =
             Convert(Gray(20, 40, [](std::int64_t x, std::int64_t) { return x < 10 ? 255 : 0; }));
     }
-    ~ImportIntoDocument() override {
-        doc.AttachObjectTree(nullptr);
-        doc.AttachMessages(nullptr);
-    }
+    ~ImportIntoDocument() override { doc.AttachMessages(nullptr); }
     CLumoraDoc doc;
     testing::RecordingMessages messages;
-    testing::RecordingObjectTree tree;
+    testing::SessionTreeRebuilds tree{doc};
     ImportedBitmap bitmap;
 };
 
 TEST_F(ImportIntoDocument, AddsAFreshlyNamedBitmapAndSelectsIt) {
-    const std::optional<Refresh> refresh = AddImportedBitmap(doc, bitmap, u"");
+    const std::optional<Refresh> refresh =
+        tree.Run([&] { return AddImportedBitmap(doc, bitmap, u""); });
     ASSERT_TRUE(refresh.has_value());
     EXPECT_TRUE(Includes(*refresh, Refresh::Repaint));
     EXPECT_TRUE(Includes(*refresh, Refresh::RefillGrid));
@@ -321,7 +318,7 @@ TEST_F(ImportIntoDocument, AddsAFreshlyNamedBitmapAndSelectsIt) {
     EXPECT_EQ(doc.currentComponent, nullptr);
     EXPECT_EQ(doc.currentBitmap, &added);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_GE(tree.rebuilds, 1);
+    EXPECT_EQ(tree.rebuilds, 1);
     EXPECT_TRUE(messages.shown.empty());
 }
 

@@ -4,13 +4,13 @@
 #include "properties/handler_stub.h"
 #include "properties/property_change.h"
 #include "property_test_support.h"
-#include "recording_object_tree.h"
+#include "session_tree_rebuilds.h"
 
 namespace lumora {
 namespace {
 
 using testing::NewApplication;
-using testing::RecordingObjectTree;
+using testing::SessionTreeRebuilds;
 using testing::Shown;
 
 TEST(PropertyFollowUps, WidthFollowsANewCaptionByType) {
@@ -50,10 +50,10 @@ TEST(PropertyFollowUps, WidthFollowsANewCaptionByType) {
 
 TEST(PropertyFollowUps, RenamingTheStartUpFormOrBackgroundBitmapMovesTheSetting) {
     NewApplication app;
-    RecordingObjectTree tree;
-    app.doc.AttachObjectTree(&tree);
+    SessionTreeRebuilds tree(app.doc);
     app.doc.SelectByName(u"Form1");
-    ASSERT_EQ(ChangeProperty(app.doc, u"Name", u"FormMain").outcome, ChangeOutcome::Accepted);
+    ASSERT_EQ(tree.Run([&] { return ChangeProperty(app.doc, u"Name", u"FormMain").outcome; }),
+              ChangeOutcome::Accepted);
     EXPECT_EQ(app.doc.mainFormName, u"FormMain");
     EXPECT_EQ(tree.rebuilds, 1);
 
@@ -76,17 +76,18 @@ TEST(PropertyFollowUps, RenamingTheStartUpFormOrBackgroundBitmapMovesTheSetting)
 
     // A rejected rename does not touch the tree.
     const int rebuilds = tree.rebuilds;
-    EXPECT_EQ(ChangeProperty(app.doc, u"Name", u"Sky").outcome, ChangeOutcome::Rejected);
+    EXPECT_EQ(tree.Run([&] { return ChangeProperty(app.doc, u"Name", u"Sky").outcome; }),
+              ChangeOutcome::Rejected);
     EXPECT_EQ(tree.rebuilds, rebuilds);
 }
 
 TEST(PropertyFollowUps, ComponentRenameKeepsTheHandler) {
     NewApplication app;
-    RecordingObjectTree tree;
-    app.doc.AttachObjectTree(&tree);
+    SessionTreeRebuilds tree(app.doc);
     app.doc.SelectByName(u"Button1");
     app.doc.currentComponent->handler = u"OnButton1";
-    ASSERT_EQ(ChangeProperty(app.doc, u"Name", u"ButtonOk").outcome, ChangeOutcome::Accepted);
+    ASSERT_EQ(tree.Run([&] { return ChangeProperty(app.doc, u"Name", u"ButtonOk").outcome; }),
+              ChangeOutcome::Accepted);
     EXPECT_EQ(app.doc.currentComponent->handler, u"OnButton1");
     EXPECT_EQ(tree.rebuilds, 1);
     // The suggestion follows the name at the next fill.

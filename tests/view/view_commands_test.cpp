@@ -116,10 +116,10 @@ TEST_F(ViewTest, AcceptedDialogsRefreshTheScreen) {
     view.RunCommand(32782);
     EXPECT_NE(Grab(), before);
 
-    tree.rebuilds = 0;
+    treeRebuilds = 0;
     view.RunCommand(191);
     EXPECT_EQ(doc.bitmaps.size(), 2u);
-    EXPECT_EQ(tree.rebuilds, 2);           // once by the document, once after the dialog
+    EXPECT_EQ(treeRebuilds, 1);            // once, after the dialog
     EXPECT_EQ(doc.currentForm, &Form1());  // the form stays on the screen
 }
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "app/document_controller.h"
 #include "model/document.h"
 #include "model/new_application.h"
 #include "model/records.h"
 #include "recording_messages.h"
-#include "recording_object_tree.h"
 #include "view/handler_code_editor.h"
 #include "view/lumora_view.h"
 
@@ -39,23 +39,32 @@ class FakeCodeEditor : public designer::HandlerCodeEditor {
     std::optional<std::u16string> answer;
 };
 
-// A new application shown in a view whose viewport is exactly the 1024 x 768 screen.
+// A new application shown in a view whose viewport is exactly the 1024 x 768 screen, its
+// refreshes performed by the designer's controller as in the frame.
 class ViewTest : public ::testing::Test {
   protected:
     ViewTest() : view(doc, editing) {
         doc.AttachMessages(&messages);
-        doc.AttachObjectTree(&tree);
         StartNewApplication(doc);
         doc.SetModifiedFlag(false);
         view.SetHandlerCodeEditor(&editor);
         view.resize(1024, 768);
         view.show();  // the viewport takes its size from a shown area only
-        QObject::connect(&view, &designer::CLumoraView::propertyGridRefillRequested,
+        QObject::connect(&view, &designer::CLumoraView::refreshRequested, &controller,
+                         &app::DocumentController::Perform);
+        QObject::connect(&controller, &app::DocumentController::viewRefreshRequested, &view,
+                         &designer::CLumoraView::Show);
+        QObject::connect(&controller, &app::DocumentController::documentReplaced, &view,
+                         &designer::CLumoraView::ForgetDocument);
+        QObject::connect(&controller, &app::DocumentController::gridRefillRequested,
                          [this] { ++gridFills; });
+        QObject::connect(&controller, &app::DocumentController::objectTreeRefreshRequested,
+                         [this](bool rebuild) { treeRebuilds += rebuild ? 1 : 0; });
         QObject::connect(&view, &designer::CLumoraView::pointerTextChanged,
                          [this](const QString& text) { pointerText = text; });
-        view.OnInitialUpdate();
+        controller.ShowNewDocument();
         gridFills = 0;
+        treeRebuilds = 0;
     }
 
     CLmForm& Form1() { return *doc.forms[0]; }
@@ -95,11 +104,12 @@ class ViewTest : public ::testing::Test {
 
     CLumoraDoc doc;
     RecordingMessages messages;
-    RecordingObjectTree tree;
     FakeCodeEditor editor;
     EditSession editing{doc};
     designer::CLumoraView view;
+    app::DocumentController controller{doc, editing};
     int gridFills = 0;
+    int treeRebuilds = 0;
     QString pointerText;
 };
 

@@ -10,6 +10,7 @@
 
 #include <utility>
 
+#include "app/document_controller.h"
 #include "model/document.h"
 #include "model/new_application.h"
 #include "model/records.h"
@@ -47,6 +48,13 @@ int main(int argc, char** argv) {
     window.setWindowTitle(QStringLiteral("Lumora view"));
     EditSession editing(doc);
     auto* view = new designer::CLumoraView(doc, editing, &window);
+    app::DocumentController controller(doc, editing);
+    QObject::connect(view, &designer::CLumoraView::refreshRequested, &controller,
+                     &app::DocumentController::Perform);
+    QObject::connect(&controller, &app::DocumentController::viewRefreshRequested, view,
+                     &designer::CLumoraView::Show);
+    QObject::connect(&controller, &app::DocumentController::documentReplaced, view,
+                     &designer::CLumoraView::ForgetDocument);
     window.setCentralWidget(view);
     auto* bar = window.addToolBar(QStringLiteral("Home"));
     auto* shown = new QComboBox(bar);
@@ -79,18 +87,16 @@ int main(int argc, char** argv) {
     };
     QObject::connect(shown, &QComboBox::textActivated, view, [&](const QString& name) {
         doc.SelectByName(name.toStdU16String());
-        view->Perform((doc.currentForm != nullptr ? Refresh::Render : Refresh::Repaint) |
-                      Refresh::RefillGrid);
-        updateStates();
+        controller.Perform((doc.currentForm != nullptr ? Refresh::Render : Refresh::Repaint) |
+                           Refresh::RefillGrid);
     });
     QObject::connect(view, &designer::CLumoraView::pointerTextChanged, window.statusBar(),
                      [&window](const QString& text) { window.statusBar()->showMessage(text); });
-    QObject::connect(view, &designer::CLumoraView::propertyGridRefillRequested, view, [&] {
-        refreshList();
-        updateStates();
-    });
+    QObject::connect(&controller, &app::DocumentController::gridRefillRequested, view, refreshList);
+    QObject::connect(&controller, &app::DocumentController::commandStatesRequested, view,
+                     updateStates);
     window.statusBar()->showMessage(QStringLiteral("Ready"));
-    view->OnInitialUpdate();
+    controller.ShowNewDocument();
     window.resize(1100, 880);
     window.show();
     return app.exec();

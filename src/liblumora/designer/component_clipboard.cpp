@@ -160,7 +160,6 @@ PasteOutcome PasteComponent(CLumoraDoc& doc, std::string_view record) {
         AppendHandlerStub(doc, c.handler);
     }
     doc.currentComponent = &c;
-    doc.RebuildObjectTree();
     doc.SetModifiedFlag(true);
     return {true, Refresh::Render | Refresh::RefillGrid};
 }

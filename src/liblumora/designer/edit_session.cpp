@@ -2,10 +2,24 @@
 
 #include <utility>
 
+#include "model/document.h"
+
 namespace lumora {
 
 namespace {
-constexpr Refresh kEverything = Refresh::Render | Refresh::RefillGrid | Refresh::Commands;
+
+constexpr Refresh kEverything =
+    Refresh::Render | Refresh::RefillGrid | Refresh::Commands | Refresh::RebuildTree;
+
+// What the Object View lists, without its highlight: a new selection only moves the highlight.
+std::vector<ObjectTreeItem> TreeShape(const CLumoraDoc& doc) {
+    std::vector<ObjectTreeItem> items = ObjectTreeItems(doc);
+    for (ObjectTreeItem& item : items) {
+        item.makeVisible = false;
+    }
+    return items;
+}
+
 }  // namespace
 
 Refresh EditSession::Reset() {
@@ -15,15 +29,27 @@ Refresh EditSession::Reset() {
 
 Refresh EditSession::Apply(std::u16string label, const std::function<Refresh()>& change,
                            bool mergeable) {
-    history_.Begin(doc_);
+    Begin();
     const Refresh refresh = change();
-    history_.End(doc_, std::move(label), mergeable);
-    return refresh | Refresh::Commands;
+    return refresh | End(std::move(label), mergeable);
+}
+
+void EditSession::Begin() {
+    // Nested brackets are one action: the outermost one decides.
+    if (!history_.InAction()) {
+        treeBefore_ = TreeShape(doc_);
+    }
+    history_.Begin(doc_);
 }
 
 Refresh EditSession::End(std::u16string label, bool mergeable) {
     history_.End(doc_, std::move(label), mergeable);
-    return Refresh::Commands;
+    if (history_.InAction()) {
+        return Refresh::Commands;
+    }
+    const bool treeChanged = !treeBefore_.empty() && TreeShape(doc_) != treeBefore_;
+    treeBefore_.clear();
+    return treeChanged ? Refresh::Commands | Refresh::RebuildTree : Refresh::Commands;
 }
 
 Refresh EditSession::Undo() {

@@ -99,14 +99,12 @@ bool RestoreSnapshot(CLumoraDoc& doc, const DocumentSnapshot& snapshot) {
         doc.appName = std::move(appName);
         doc.reservedText = std::move(reservedText);
         doc.reserved3 = reserved3;
-        doc.RebuildObjectTree();
         return false;
     }
     doc.appName = std::move(appName);
     doc.reservedText = std::move(reservedText);
     doc.reserved3 = reserved3;
     RestoreSelection(doc, snapshot.selection);
-    doc.RebuildObjectTree();
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "model/document.h"
 
-#include "model/object_tree_sink.h"
 #include "model/user_messages.h"
 
 namespace lumora {
@@ -29,13 +28,6 @@ void CLumoraDoc::SetTitle(std::u16string_view title) {
         appName = std::u16string(title);
     }
     title_ = std::u16string(title);
-    RebuildObjectTree();
-}
-
-void CLumoraDoc::RebuildObjectTree() const {
-    if (tree_ != nullptr) {
-        tree_->RebuildObjectTree(*this);
-    }
 }
 
 void CLumoraDoc::ShowMessage(std::u16string_view text) const {

@@ -18,7 +18,6 @@ namespace lumora {
 
 class ArchiveReader;
 class ArchiveWriter;
-class ObjectTreeSink;
 class UserMessages;
 
 // Arrow keys as the designer passes them to NudgeSelection (Windows virtual-key codes).
@@ -59,9 +58,8 @@ class CLumoraDoc {
     std::u16string reservedText;
     std::int32_t reserved3 = 0;
 
-    // Seams to the outside; either may stay unattached.
+    // The seam to the outside; it may stay unattached.
     void AttachMessages(UserMessages* messages) { messages_ = messages; }
-    void AttachObjectTree(ObjectTreeSink* tree) { tree_ = tree; }
     UserMessages* Messages() const { return messages_; }
 
     // Framework behaviour of the single-document shell.
@@ -99,7 +97,6 @@ class CLumoraDoc {
     void SelectByName(std::u16string_view name);
     CLmBitmap* FindBitmap(std::u16string_view name) const;
     void DeriveShadowColors();
-    void RebuildObjectTree() const;
 
     // Shows a message through the attached UserMessages, if any.
     void ShowMessage(std::u16string_view text) const;
@@ -112,7 +109,6 @@ class CLumoraDoc {
     std::u16string title_;
     bool modified_ = false;
     UserMessages* messages_ = nullptr;
-    ObjectTreeSink* tree_ = nullptr;
 };
 
 // Counters come from files and may hold any value; they wrap instead of overflowing.

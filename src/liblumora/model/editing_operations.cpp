@@ -130,7 +130,6 @@ void CLumoraDoc::AddForm() {
     form->name = u"Form" + DecimalText(formCounter);
     currentForm = form;
     currentComponent = nullptr;
-    RebuildObjectTree();
     SetModifiedFlag(true);
 }
 
@@ -200,7 +199,6 @@ void CLumoraDoc::AddComponent(AddTool tool) {
     currentComponent = &c;
     c.id = nextComponentId;
     nextComponentId = NextCounterValue(nextComponentId);
-    RebuildObjectTree();
     SetModifiedFlag(true);
 }
 
@@ -221,7 +219,6 @@ void CLumoraDoc::AddBitmap(std::int32_t widthTiles, std::int32_t heightTiles,
     bitmap.tileCount = widthTiles * heightTiles;
     bitmap.tiles.assign(static_cast<std::size_t>(bitmap.tileCount), TileImage{});
     currentBitmap = &bitmap;
-    RebuildObjectTree();
     SetModifiedFlag(true);
 }
 
@@ -232,7 +229,6 @@ void CLumoraDoc::DeleteSelection() {
     if (currentComponent != nullptr) {
         EraseOwned(currentForm->components, currentComponent);
         currentComponent = nullptr;
-        RebuildObjectTree();
         SetModifiedFlag(true);
         return;
     }
@@ -243,7 +239,6 @@ void CLumoraDoc::DeleteSelection() {
     if (forms.size() > 1) {
         EraseOwned(forms, currentForm);
         currentForm = forms.front().get();
-        RebuildObjectTree();
         SetModifiedFlag(true);
         return;
     }
@@ -260,7 +255,6 @@ void CLumoraDoc::DeleteCurrentBitmap() {
     }
     EraseOwned(bitmaps, currentBitmap);
     currentBitmap = bitmaps.empty() ? nullptr : bitmaps.front().get();
-    RebuildObjectTree();
     SetModifiedFlag(true);
 }
 

@@ -87,7 +87,6 @@ bool CLumoraDoc::OnNewDocument() {
     CreateDefaultBitmap();
     CreateDefaultForms();
     mainFormName = currentForm->name;
-    RebuildObjectTree();
     appColors.fill(0);
     std::copy(kDefaultColors.begin(), kDefaultColors.end(), appColors.begin());
     DeriveShadowColors();

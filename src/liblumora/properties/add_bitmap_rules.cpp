@@ -58,7 +58,6 @@ Refresh AddBitmapAfterOk(CLumoraDoc& doc, const AddBitmapCheck& check) {
         return Refresh::None;
     }
     doc.AddBitmap(check.widthTiles, check.heightTiles, check.bitDepth);
-    doc.RebuildObjectTree();
     return Refresh::Repaint;
 }
 

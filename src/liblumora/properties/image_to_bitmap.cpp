@@ -334,7 +334,6 @@ std::optional<Refresh> AddImportedBitmap(CLumoraDoc& doc, const ImportedBitmap& 
     doc.currentForm = nullptr;
     doc.currentComponent = nullptr;
     doc.currentBitmap = &added;
-    doc.RebuildObjectTree();
     doc.SetModifiedFlag(true);
     return Refresh::Repaint | Refresh::RefillGrid;
 }

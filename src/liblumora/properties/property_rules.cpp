@@ -24,7 +24,6 @@ PropertyChangeResult Rename(CLumoraDoc& doc, std::u16string& name, const Change&
         *follower = std::u16string(change.text);
     }
     name = std::u16string(change.text);
-    doc.RebuildObjectTree();
     return Accepted(doc, Refresh::None);
 }
 

@@ -7,10 +7,11 @@ namespace lumora {
 // What the designer view must do after a core call: the core never draws.
 enum class Refresh : std::uint8_t {
     None = 0,
-    Render = 1,      // re-render the current form into the screen memory and repaint
-    Repaint = 2,     // repaint only (the bitmap editing view)
-    RefillGrid = 4,  // fill the property grid again from the document
-    Commands = 8,    // evaluate the commands' enabled and checked states again
+    Render = 1,        // re-render the current form into the screen memory and repaint
+    Repaint = 2,       // repaint only (the bitmap editing view)
+    RefillGrid = 4,    // fill the property grid again from the document
+    Commands = 8,      // evaluate the commands' enabled and checked states again
+    RebuildTree = 16,  // refill the Object View: an item was added, deleted or renamed
 };
 
 constexpr Refresh operator|(Refresh a, Refresh b) {

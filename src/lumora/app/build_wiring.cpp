@@ -2,6 +2,9 @@
 
 #include <QSettings>
 
+#include "app/build_tool_seams.h"
+#include "app/document_controller.h"
+#include "codegen/build_command.h"
 #include "designer/command_ids.h"
 #include "designer/edit_session.h"
 #include "designer/home_commands.h"
@@ -23,7 +26,6 @@
 #include "toolchain/toolchain_paths.h"
 #include "toolchain/toolchain_settings_dialog.h"
 #include "toolchain/toolchain_settings_store.h"
-#include "view/lumora_view.h"
 
 namespace lumora::toolchain {
 
@@ -57,7 +59,8 @@ HubRamMeter* AddMeterToBuildPanel(shell::MainFrame& frame) {
     return nullptr;
 }
 
-void TakeProgramResult(shell::MainFrame& frame, BuildState& state, const CLmAppBuildDlg& dialog) {
+void TakeProgramResult(shell::MainFrame& frame, const app::BuildToolSeams& tools, BuildState& state,
+                       const CLmAppBuildDlg& dialog) {
     const ProgramResult& result = dialog.LastResult();
     if (result.ramFigures && state.meter != nullptr) {
         state.meter->ShowFigures(result.ramFigures);
@@ -73,16 +76,17 @@ void TakeProgramResult(shell::MainFrame& frame, BuildState& state, const CLmAppB
         errors.push_back({error->text, ErrorCodePlace(*error)});
         frame.Output().MarkErrorLine(std::move(*error));
     }
-    if (designer::HandlerCodeEditor* editor = frame.BuildCodeEditor()) {
+    if (designer::HandlerCodeEditor* editor = tools.codeEditor) {
         editor->SetBuildErrors(std::move(errors));
     }
 }
 
 // The custom code and a user object's code open for editing, as one Undo step on OK; a driver
 // and the generated source are shown only.
-void OpenErrorPlace(shell::MainFrame& frame, EditSession& editing, designer::CLumoraView& view,
-                    const LocatedCompileError& error) {
-    designer::HandlerCodeEditor* editor = frame.BuildCodeEditor();
+void OpenErrorPlace(shell::MainFrame& frame, app::DocumentController& controller,
+                    const app::BuildToolSeams& tools, const LocatedCompileError& error) {
+    EditSession& editing = controller.Editing();
+    designer::HandlerCodeEditor* editor = tools.codeEditor;
     if (editor == nullptr) {
         return;
     }
@@ -92,7 +96,7 @@ void OpenErrorPlace(shell::MainFrame& frame, EditSession& editing, designer::CLu
         case ErrorTextKind::kCustomCode: {
             std::optional<std::u16string> edited = editor->EditAt(&frame, doc.customCode, place);
             if (edited) {
-                view.Perform(editing.Apply(CommandStepLabel(cmd::kHandlerCode, {}, doc), [&] {
+                controller.Perform(editing.Apply(CommandStepLabel(cmd::kHandlerCode, {}, doc), [&] {
                     return HandlerCodeAccepted(doc, std::move(*edited)).refresh;
                 }));
             }
@@ -107,7 +111,7 @@ void OpenErrorPlace(shell::MainFrame& frame, EditSession& editing, designer::CLu
             }
             std::optional<std::u16string> edited = editor->EditAt(&frame, object->code, place);
             if (edited) {
-                view.Perform(editing.Apply(StepLabel(u"Edit Code of", object->name), [&] {
+                controller.Perform(editing.Apply(StepLabel(u"Edit Code of", object->name), [&] {
                     ReplaceObjectCode(doc, *object, std::move(*edited));
                     return Refresh::None;
                 }));
@@ -120,12 +124,12 @@ void OpenErrorPlace(shell::MainFrame& frame, EditSession& editing, designer::CLu
     }
 }
 
-AppBuildDialogSeams DialogSeams(shell::MainFrame& frame, EditSession& editing,
-                                designer::CLumoraView& view, BuildState& state) {
+AppBuildDialogSeams DialogSeams(shell::MainFrame& frame, app::DocumentController& controller,
+                                const app::BuildToolSeams& tools, BuildState& state) {
     AppBuildDialogSeams seams{frame.Output(),
                               frame.Dialogs(),
-                              frame.Propellent(),
-                              frame.BuildCodeEditor(),
+                              tools.propellent,
+                              tools.codeEditor,
                               [] { return ReadToolchainSettings(QSettings()); },
                               DefaultTemporaryParent(),
                               {},
@@ -138,11 +142,11 @@ AppBuildDialogSeams DialogSeams(shell::MainFrame& frame, EditSession& editing,
     seams.canUseLibraryDrivers = [&frame] {
         return CanUseLibraryDrivers(frame.Document(), LibraryFolderSetting());
     };
-    seams.useLibraryDrivers = [&frame, &editing,
-                               &view](const std::u16string& code) -> std::optional<AppBuild> {
+    seams.useLibraryDrivers = [&frame,
+                               &controller](const std::u16string& code) -> std::optional<AppBuild> {
         CLumoraDoc& doc = frame.Document();
         bool replaced = false;
-        view.Perform(editing.Apply(u"Use the Library's Drivers", [&] {
+        controller.Perform(controller.Editing().Apply(u"Use the Library's Drivers", [&] {
             replaced = ReplaceStandInDrivers(doc, LibraryFolderSetting(), frame.Dialogs());
             return Refresh::None;
         }));
@@ -156,31 +160,39 @@ AppBuildDialogSeams DialogSeams(shell::MainFrame& frame, EditSession& editing,
 
 }  // namespace
 
-void AttachBuildTools(shell::MainFrame& frame, EditSession& editing, designer::CLumoraView& view) {
-    if (!frame.Propellent()) {
-        frame.SetPropellentLoader(InstalledLoader());
+void AttachBuildTools(shell::MainFrame& frame, app::DocumentController& controller,
+                      app::BuildToolSeams& tools) {
+    if (!tools.propellent) {
+        tools.propellent = InstalledLoader();
     }
     auto state = std::make_shared<BuildState>();
     state->meter = AddMeterToBuildPanel(frame);
-    frame.SetBuildDialogOpener([&frame, &editing, &view, state](const std::u16string& source) {
-        auto* dialog = new CLmAppBuildDlg(AppBuild(frame.Document(), source),
-                                          DialogSeams(frame, editing, view, *state), &frame);
+    frame.Commands().SetHandler(cmd::kBuildApp, [&frame, &controller, &tools, state] {
+        shell::OutputPane& output = frame.Output();
+        const std::optional<std::u16string> source = RunBuildCommand(frame.Document(), output);
+        output.ScrollOutputToEnd();
+        if (!source) {
+            return;
+        }
+        auto* dialog = new CLmAppBuildDlg(AppBuild(frame.Document(), *source),
+                                          DialogSeams(frame, controller, tools, *state), &frame);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(dialog, &CLmAppBuildDlg::programFinished, &frame,
-                         [&frame, state, dialog] { TakeProgramResult(frame, *state, *dialog); });
+        QObject::connect(
+            dialog, &CLmAppBuildDlg::programFinished, &frame,
+            [&frame, &tools, state, dialog] { TakeProgramResult(frame, tools, *state, *dialog); });
         dialog->open();
     });
     QObject::connect(&frame.Output(), &shell::OutputPane::errorActivated, &frame,
-                     [&frame, &editing, &view](const LocatedCompileError& error) {
+                     [&frame, &controller, &tools](const LocatedCompileError& error) {
                          // The pane's record goes when the pane is cleared; the editor runs
                          // modal, so it works on a copy.
                          const LocatedCompileError copy = error;
-                         OpenErrorPlace(frame, editing, view, copy);
+                         OpenErrorPlace(frame, controller, tools, copy);
                      });
-    frame.Commands().SetHandler(cmd::kToolchainSettings, [&frame] {
+    frame.Commands().SetHandler(cmd::kToolchainSettings, [&frame, &tools] {
         // The dialog writes into a settings object of its own, kept as long as it lives.
         auto* settings = new QSettings(&frame);
-        auto* dialog = new ToolchainSettingsDialog(*settings, frame.Propellent(), &frame);
+        auto* dialog = new ToolchainSettingsDialog(*settings, tools.propellent, &frame);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(dialog, &QObject::destroyed, settings, &QObject::deleteLater);
         dialog->open();

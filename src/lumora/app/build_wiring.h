@@ -1,12 +1,9 @@
 #pragma once
 
-namespace lumora {
-class EditSession;
-}
-
-namespace lumora::designer {
-class CLumoraView;
-}
+namespace lumora::app {
+class DocumentController;
+struct BuildToolSeams;
+}  // namespace lumora::app
 
 namespace lumora::shell {
 class MainFrame;
@@ -14,9 +11,10 @@ class MainFrame;
 
 namespace lumora::toolchain {
 
-// The Build command's dialog, the Build panel's hub RAM meter, the Output pane's way from an
-// error to its code, and the Toolchain Settings command. Gives the frame the installed
-// propellent library unless it already has a loader.
-void AttachBuildTools(shell::MainFrame& frame, EditSession& editing, designer::CLumoraView& view);
+// The Build command and its dialog, the Build panel's hub RAM meter, the Output pane's way from
+// an error to its code, and the Toolchain Settings command. Puts the installed propellent
+// library into the seams unless they already hold a loader.
+void AttachBuildTools(shell::MainFrame& frame, app::DocumentController& controller,
+                      app::BuildToolSeams& tools);
 
 }  // namespace lumora::toolchain

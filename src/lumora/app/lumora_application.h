@@ -4,10 +4,15 @@
 
 #include <memory>
 
+#include "app/build_tool_seams.h"
 #include "designer/document_session.h"
 #include "designer/edit_session.h"
 #include "designer/recent_files.h"
 #include "model/document.h"
+
+namespace lumora::app {
+class DocumentController;
+}
 
 namespace lumora::shell {
 
@@ -34,6 +39,10 @@ class LumoraApplication {
     CLumoraDoc& Document() { return doc_; }
     DocumentSession& Session() { return session_; }
     EditSession& Editing() { return editing_; }
+    // Performs every change's refresh for all panes; owned by the frame.
+    app::DocumentController& Controller() const { return *controller_; }
+    // The build's library and code editor; tests replace them.
+    app::BuildToolSeams& BuildTools() { return buildTools_; }
     RecentFileList& RecentFiles() { return recent_; }
 
     // Stores the style, the recent files and the window layout.
@@ -45,7 +54,9 @@ class LumoraApplication {
     EditSession editing_{doc_};
     RecentFileList recent_;
     DocumentSession session_;
+    app::BuildToolSeams buildTools_;
     std::unique_ptr<MainFrame> frame_;
+    app::DocumentController* controller_ = nullptr;
 };
 
 // The organisation and application names the settings are stored under.

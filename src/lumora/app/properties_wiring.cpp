@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "app/document_controller.h"
 #include "common/qt_text.h"
 #include "designer/edit_session.h"
 #include "designer/undo_labels.h"
 #include "properties/property_set.h"
-#include "shell/command_table.h"
 
 #include "properties/app_colors.h"
 #include "propertiespane/add_bitmap_dialog.h"
@@ -18,29 +18,34 @@
 
 namespace lumora::shell {
 
-ui::PropertiesPane* AttachPropertiesPane(MainFrame& frame) {
-    auto* pane = new ui::PropertiesPane(frame.Document(), &frame);
+ui::PropertiesPane* AttachPropertiesPane(MainFrame& frame, app::DocumentController& controller) {
+    auto* pane = new ui::PropertiesPane(controller.Document(), &frame);
     frame.SetPropertiesContent(pane);
-
-    QObject::connect(pane, &ui::PropertiesPane::viewRefreshRequested, &frame,
-                     [&frame](Refresh refresh) { frame.RequestViewRefresh(refresh); });
-    // A tree click and a new document reach the grid through the view's one refresh.
-
+    QObject::connect(&controller, &app::DocumentController::gridRefillRequested, pane,
+                     &ui::PropertiesPane::FillPropertyGrid);
+    RecordPropertyEdits(*pane, controller);
     return pane;
 }
 
-void RecordPropertyEdits(MainFrame& frame, ui::PropertiesPane& pane, EditSession& editing) {
-    // The step is named after the item as it was before the edit (a rename changes it).
-    auto item = std::make_shared<std::u16string>();
+void RecordPropertyEdits(ui::PropertiesPane& pane, app::DocumentController& controller) {
+    struct Edit {
+        std::u16string item;  // as it was before the edit: a rename changes it
+        Refresh view = Refresh::None;
+    };
+    auto edit = std::make_shared<Edit>();
     QObject::connect(&pane, &ui::PropertiesPane::entryEditStarting, &pane,
-                     [&frame, &editing, item](const QString&) {
-                         *item = std::u16string(SelectedItemName(frame.Document()));
-                         editing.Begin();
+                     [&controller, edit](const QString&) {
+                         *edit = Edit{std::u16string(SelectedItemName(controller.Document()))};
+                         controller.Editing().Begin();
                      });
+    // The view's part of the edit joins the session's answer: one refresh for the edit.
+    QObject::connect(&pane, &ui::PropertiesPane::viewRefreshRequested, &pane,
+                     [edit](Refresh refresh) { edit->view |= refresh; });
     QObject::connect(&pane, &ui::PropertiesPane::entryEditFinished, &pane,
-                     [&frame, &editing, item](const QString& name) {
-                         editing.End(PropertyStepLabel(FromQt(name), *item));
-                         frame.Commands().UpdateAll();
+                     [&controller, edit](const QString& name) {
+                         const Refresh session =
+                             controller.Editing().End(PropertyStepLabel(FromQt(name), edit->item));
+                         controller.Perform(edit->view | session);
                      });
 }
 

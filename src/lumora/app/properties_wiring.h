@@ -6,21 +6,23 @@ namespace lumora::ui {
 class PropertiesPane;
 }
 
-namespace lumora {
-class EditSession;
+namespace lumora::app {
+class DocumentController;
 }
 
 namespace lumora::shell {
 
 class MainFrame;
 
-// Puts a Properties pane for the frame's document into the "Properties" dock and keeps it
-// filled as the selection and the document change. Returns the pane, owned by the dock.
-ui::PropertiesPane* AttachPropertiesPane(MainFrame& frame);
+// Puts a Properties pane for the controller's document into the "Properties" dock: the
+// controller refills it, and its edits are recorded as below. Returns the pane, owned by the
+// dock.
+ui::PropertiesPane* AttachPropertiesPane(MainFrame& frame, app::DocumentController& controller);
 
 // Each edit in the grid becomes one undoable step of the edit session ("Change Caption of
-// Button1"); an edit the rules refuse leaves none.
-void RecordPropertyEdits(MainFrame& frame, ui::PropertiesPane& pane, EditSession& editing);
+// Button1"); an edit the rules refuse leaves none. The controller performs one refresh per
+// edit: the view's part and the session's together.
+void RecordPropertyEdits(ui::PropertiesPane& pane, app::DocumentController& controller);
 
 // The Add Bitmap, Settings and App Colors dialogs behind the view's Home commands.
 designer::HomeDialogs MakeHomeDialogs();

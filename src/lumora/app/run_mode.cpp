@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/build_tool_seams.h"
 #include "common/qt_text.h"
 #include "compiler_locator.h"
 #include "designer/command_ids.h"
@@ -68,18 +69,18 @@ std::string Environment(const char* name) {
     return value == nullptr ? std::string() : std::string(value);
 }
 
-// Compiles through the frame's Propellent library, the build's lines in the Output pane, as
+// Compiles through the build's Propellent library, the build's lines in the Output pane, as
 // long as a Spin compiler can be found the way a build finds it. Runs on the interface thread:
 // a compile takes about a second.
-SimulatorCompile ToolchainCompile(shell::MainFrame& frame) {
-    return [&frame](const CLumoraDoc& doc) -> std::optional<SimulatorImage> {
+SimulatorCompile ToolchainCompile(shell::MainFrame& frame, const app::BuildToolSeams& tools) {
+    return [&frame, &tools](const CLumoraDoc& doc) -> std::optional<SimulatorImage> {
         const ToolchainSettings settings = toolchain::ReadToolchainSettings(QSettings());
         const propellent::CompilerSearch search = propellent::FindCompiler(
             settings.compilerPath, Environment(propellent::kCompilerVariable), Environment("PATH"));
-        if (!search.compiler || !frame.Propellent()) {
+        if (!search.compiler || !tools.propellent) {
             return std::nullopt;
         }
-        BuildSeams seams{frame.Output(), frame.Dialogs(), *frame.Propellent()};
+        BuildSeams seams{frame.Output(), frame.Dialogs(), *tools.propellent};
         ToolchainSimulatorCompiler compiler(seams, settings);
         SimulatorImage image = compiler.Compile(doc);
         frame.Output().ScrollOutputToEnd();
@@ -89,10 +90,11 @@ SimulatorCompile ToolchainCompile(shell::MainFrame& frame) {
 
 }  // namespace
 
-RunView* AttachRunMode(shell::MainFrame& frame, CLumoraView& view) {
+RunView* AttachRunMode(shell::MainFrame& frame, CLumoraView& view,
+                       const app::BuildToolSeams& tools) {
     auto* run = new RunView(&frame);
     run->hide();
-    run->SetSimulatorCompile(ToolchainCompile(frame));
+    run->SetSimulatorCompile(ToolchainCompile(frame, tools));
     shell::CommandTable& commands = frame.Commands();
     auto running = [run] { return run->Running(); };
     // The information bar's own text, while the run shows its note there.

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "app/document_controller.h"
 #include "designer/command_ids.h"
 #include "designer/undo_labels.h"
 #include "shell/command_table.h"
@@ -10,9 +11,14 @@
 
 namespace lumora::designer {
 
-void AttachView(shell::MainFrame& frame, CLumoraView& view) {
+void AttachView(shell::MainFrame& frame, CLumoraView& view, app::DocumentController& controller) {
     frame.SetCentralView(&view);
-    frame.SetRefreshHandler([&view](Refresh refresh) { view.Perform(refresh); });
+    QObject::connect(&view, &CLumoraView::refreshRequested, &controller,
+                     &app::DocumentController::Perform);
+    QObject::connect(&controller, &app::DocumentController::viewRefreshRequested, &view,
+                     &CLumoraView::Show);
+    QObject::connect(&controller, &app::DocumentController::documentReplaced, &view,
+                     &CLumoraView::ForgetDocument);
     shell::CommandTable& commands = frame.Commands();
     for (const ViewCommand& command : view.Commands()) {
         commands.SetHandler(command.id, command.run, [&command] {
@@ -22,12 +28,6 @@ void AttachView(shell::MainFrame& frame, CLumoraView& view) {
     if (QLabel* pointer = frame.StatusPane(shell::kStatusReadyPaneId)) {
         QObject::connect(&view, &CLumoraView::pointerTextChanged, pointer, &QLabel::setText);
     }
-    QObject::connect(&frame, &shell::MainFrame::documentReplaced, &view,
-                     [&view] { view.OnInitialUpdate(); });
-    // Asked after each change rather than on a timer: a click or key changes what the
-    // commands may do (a bitmap shown, a selection made, a step to undo).
-    QObject::connect(&view, &CLumoraView::commandStatesChanged, &commands,
-                     [&commands] { commands.UpdateAll(); });
     // The Undo and Redo buttons name the step they would take back or do again.
     QObject::connect(&commands, &shell::CommandTable::updated, &view, [&view, &commands] {
         const UndoHistory& history = view.History();

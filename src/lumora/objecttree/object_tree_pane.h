@@ -6,8 +6,6 @@
 
 #include "designer/object_tree_items.h"
 
-#include "model/object_tree_sink.h"
-
 class QAction;
 class QActionGroup;
 class QMenu;
@@ -20,14 +18,14 @@ class ObjectTreeWidget;
 
 // The Object View pane's content: its toolbar and the tree of the application's forms,
 // components and bitmaps, refilled from the document on every rebuild.
-class ObjectTreePane : public QWidget, public ObjectTreeSink {
+class ObjectTreePane : public QWidget {
     Q_OBJECT
   public:
     explicit ObjectTreePane(QWidget* parent = nullptr);
 
     // Keeps what was expanded (by each item's kind and path) and highlights the view's
     // selection.
-    void RebuildObjectTree(const CLumoraDoc& doc) override;
+    void RebuildObjectTree(const CLumoraDoc& doc);
     // Moves the highlight to the view's selection without a rebuild.
     void HighlightSelection(const CLumoraDoc& doc);
 

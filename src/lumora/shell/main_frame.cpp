@@ -17,9 +17,9 @@
 #include "common/icons.h"
 #include "common/qt_text.h"
 #include "designer/command_ids.h"
+#include "designer/document_session.h"
 #include "designer/frame_texts.h"
 #include "designer/ribbon_keys.h"
-#include "designer/tree_selection.h"
 #include "model/document.h"
 #include "objecttree/object_tree_pane.h"
 #include "shell/application_menu.h"
@@ -43,9 +43,9 @@ bool IsDocumentFile(const QUrl& url) {
 
 }  // namespace
 
-MainFrame::MainFrame(CLumoraDoc& doc, ShellDialogs& dialogs, const RecentFileList& recent,
-                     QWidget* parent)
-    : QMainWindow(parent), doc_(doc), dialogs_(dialogs) {
+MainFrame::MainFrame(CLumoraDoc& doc, DocumentSession& session, ShellDialogs& dialogs,
+                     const RecentFileList& recent, QWidget* parent)
+    : QMainWindow(parent), doc_(doc), dialogs_(dialogs), session_(session) {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowIcon(LumoraIcon("lumora"));
     setAcceptDrops(true);
@@ -98,13 +98,6 @@ MainFrame::MainFrame(CLumoraDoc& doc, ShellDialogs& dialogs, const RecentFileLis
         outputDock_->hide();
         commands_->UpdateAll();
     });
-    connect(objectTree_, &objecttree::ObjectTreePane::selectionChanged, this,
-            [this](const QString& text) {
-                const Refresh refresh = HandleTreeSelection(doc_, FromQt(text));
-                if (refresh_) {
-                    refresh_(refresh);
-                }
-            });
 
     BuildStatusBar();
     keyTips_ = new KeyTips(this);
@@ -270,7 +263,7 @@ void MainFrame::UpdateTitle() {
 }
 
 void MainFrame::closeEvent(QCloseEvent* event) {
-    if (closeGuard_ && !closeGuard_()) {
+    if (!session_.SaveModified()) {
         event->ignore();
         return;
     }
@@ -291,11 +284,8 @@ void MainFrame::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    if (drop_) {
-        // Opening asks questions; let the drag finish first.
-        const QString path = urls.front().toLocalFile();
-        QTimer::singleShot(0, this, [this, path] { drop_(path); });
-    }
+    const QString path = urls.front().toLocalFile();
+    QTimer::singleShot(0, this, [this, path] { emit fileDropped(path); });
 }
 
 }  // namespace lumora::shell

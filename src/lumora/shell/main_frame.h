@@ -2,12 +2,7 @@
 
 #include <QMainWindow>
 
-#include <functional>
-#include <memory>
-#include <string>
-
 #include "designer/command_state.h"
-#include "properties/refresh.h"
 
 class QDockWidget;
 class QLabel;
@@ -15,13 +10,9 @@ class QStackedLayout;
 
 namespace lumora {
 class CLumoraDoc;
-class PropellentLoader;
+class DocumentSession;
 class RecentFileList;
 }  // namespace lumora
-
-namespace lumora::designer {
-class HandlerCodeEditor;
-}
 
 namespace lumora::objecttree {
 class ObjectTreePane;
@@ -48,8 +39,9 @@ inline constexpr int kStatusModePaneId = 121;
 class MainFrame : public QMainWindow {
     Q_OBJECT
   public:
-    MainFrame(CLumoraDoc& doc, ShellDialogs& dialogs, const RecentFileList& recent,
-              QWidget* parent = nullptr);
+    // The session is asked to save unsaved changes before the window closes.
+    MainFrame(CLumoraDoc& doc, DocumentSession& session, ShellDialogs& dialogs,
+              const RecentFileList& recent, QWidget* parent = nullptr);
     ~MainFrame() override;
 
     CommandTable& Commands() const { return *commands_; }
@@ -74,36 +66,6 @@ class MainFrame : public QMainWindow {
     // The Properties pane's content; until set the pane is empty.
     void SetPropertiesContent(QWidget* content);
 
-    // What the view must do after a selection in the Object View; no handler, nothing.
-    void SetRefreshHandler(std::function<void(Refresh)> handler) { refresh_ = std::move(handler); }
-    // Hands a render or repaint asked for elsewhere (the Properties pane, a dialog) to the view.
-    void RequestViewRefresh(Refresh refresh) const {
-        if (refresh_) {
-            refresh_(refresh);
-        }
-    }
-    // Asked before the window closes; false keeps it open.
-    void SetCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
-    // Receives a ".lmd" file dropped on the window.
-    void SetDropHandler(std::function<void(const QString&)> handler) { drop_ = std::move(handler); }
-
-    // The Build Application dialog, given the generated source; until set the text is unused.
-    void SetBuildDialogOpener(std::function<void(const std::u16string&)> opener) {
-        buildDialog_ = std::move(opener);
-    }
-    const std::function<void(const std::u16string&)>& BuildDialogOpener() const {
-        return buildDialog_;
-    }
-
-    // The build's seams: the Propellent library it loads, and the editor "View or Edit Code"
-    // opens (null: a plain one). Tests put fakes in their place.
-    void SetPropellentLoader(std::shared_ptr<PropellentLoader> loader) {
-        propellent_ = std::move(loader);
-    }
-    const std::shared_ptr<PropellentLoader>& Propellent() const { return propellent_; }
-    void SetBuildCodeEditor(designer::HandlerCodeEditor* editor) { buildEditor_ = editor; }
-    designer::HandlerCodeEditor* BuildCodeEditor() const { return buildEditor_; }
-
     int ApplicationLook() const { return look_; }
     void SetApplicationLook(int look);
     FrameStatus Status() const;
@@ -115,6 +77,9 @@ class MainFrame : public QMainWindow {
     void documentReplaced();
     // The window is about to close for good: the place to store the settings.
     void closing();
+    // A ".lmd" file was dropped on the window; sent once the drag has finished, since opening
+    // asks questions.
+    void fileDropped(const QString& path);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -143,12 +108,7 @@ class MainFrame : public QMainWindow {
     QStackedLayout* viewSlot_ = nullptr;
     QWidget* view_ = nullptr;
     int look_ = 0;
-    std::function<void(Refresh)> refresh_;
-    std::function<bool()> closeGuard_;
-    std::function<void(const QString&)> drop_;
-    std::function<void(const std::u16string&)> buildDialog_;
-    std::shared_ptr<PropellentLoader> propellent_;
-    designer::HandlerCodeEditor* buildEditor_ = nullptr;
+    DocumentSession& session_;
 };
 
 }  // namespace lumora::shell

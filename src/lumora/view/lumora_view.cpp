@@ -102,7 +102,7 @@ CLumoraView::CLumoraView(CLumoraDoc& doc, EditSession& session, QWidget* parent)
     clipboardHasComponent_ = ClipboardOffersComponent();
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
         clipboardHasComponent_ = ClipboardOffersComponent();
-        emit commandStatesChanged();
+        emit refreshRequested(Refresh::Commands);
     });
     commands_ = BuildCommands();
     UpdateScrollRanges();
@@ -133,39 +133,31 @@ QPrinter& CLumoraView::Printer() {
     return *printer_;
 }
 
-void CLumoraView::OnInitialUpdate() {
-    // Rebuilt while the last component is still current, so that the Object View opens with
-    // the form's components in sight; then the form itself is selected.
-    doc_.RebuildObjectTree();
-    doc_.currentComponent = nullptr;
+void CLumoraView::ForgetDocument() {
     drag_.Abandon();
     dragCancelled_ = false;
-    session_.Reset();
     screenStale_ = true;
     compositor_.Invalidate();
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
-    Perform(Refresh::Render | Refresh::RefillGrid);
 }
 
 void CLumoraView::Perform(Refresh refresh) {
-    ViewResponse response;
-    response.refresh = refresh;
-    Perform(response);
+    emit refreshRequested(refresh);
 }
 
-void CLumoraView::Perform(const ViewResponse& response) {
-    if (Includes(response.refresh, Refresh::Render)) {
+void CLumoraView::Show(Refresh refresh) {
+    if (Includes(refresh, Refresh::Render)) {
         screenStale_ = true;
         RenderIfNeeded();
-    }
-    if (Includes(response.refresh, Refresh::RefillGrid)) {
-        emit propertyGridRefillRequested();
     }
     // The extent follows whatever is shown now, so that nothing shown is out of reach.
     UpdateScrollRanges();
     viewport()->update();
-    emit commandStatesChanged();
+}
+
+void CLumoraView::Perform(const ViewResponse& response) {
+    emit refreshRequested(response.refresh);
     if (response.focusView) {
         setFocus(Qt::OtherFocusReason);
     }
@@ -590,8 +582,7 @@ bool CLumoraView::RunCommand(int id) {
 }
 
 void CLumoraView::EndEdit(std::u16string label, bool mergeable) {
-    session_.End(std::move(label), mergeable);
-    emit commandStatesChanged();
+    emit refreshRequested(session_.End(std::move(label), mergeable));
 }
 
 void CLumoraView::MoveInHistory(bool redo) {
@@ -682,7 +673,8 @@ void CLumoraView::PrintPreviewCommand() {
         return;
     }
     preview_ = new PrintPreviewWindow(Printer(), ContentImage().copy(), this);
-    connect(preview_, &QObject::destroyed, this, [this] { emit commandStatesChanged(); });
+    connect(preview_, &QObject::destroyed, this,
+            [this] { emit refreshRequested(Refresh::Commands); });
     preview_->show();
 }
 

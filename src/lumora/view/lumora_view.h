@@ -53,13 +53,16 @@ class CLumoraView : public QAbstractScrollArea {
     CLumoraView(CLumoraDoc& doc, EditSession& session, QWidget* parent = nullptr);
     ~CLumoraView() override;
 
-    // For every new or opened document: no component selected, the tree rebuilt, the form
-    // rendered, the grid filled.
-    void OnInitialUpdate();
+    // For every new or opened document: no drag under way, the screen rendered afresh, the
+    // view scrolled to its start.
+    void ForgetDocument();
 
-    // Performs what a core call asks for (render, grid, repaint, focus, the code editor).
+    // Hands what a core call asks of every pane to refreshRequested, then does the view's own
+    // part of the response (focus, the code editor).
     void Perform(const ViewResponse& response);
     void Perform(Refresh refresh);
+    // The view's share of a refresh performed for every pane: render or repaint.
+    void Show(Refresh refresh);
 
     // The commands 180..186, 57634, 57635, 57637, 57642..57644, 190, 191, 192, 32782, 32786,
     // 32791, 32793 and 57606..57609.
@@ -96,9 +99,9 @@ class CLumoraView : public QAbstractScrollArea {
     const TileScreen& Screen() const { return screen_; }
 
   signals:
-    void propertyGridRefillRequested();
-    // Whatever a command's enabled or checked state depends on may have changed.
-    void commandStatesChanged();
+    // A change, undo or redo made here, or a new selection: what every pane must do now. Also
+    // Commands alone when only what a command's state depends on changed.
+    void refreshRequested(lumora::Refresh refresh);
     void pointerTextChanged(const QString& text);
 
   protected:

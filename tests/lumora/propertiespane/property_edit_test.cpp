@@ -7,8 +7,10 @@
 #include <QStyleOptionComboBox>
 #include <QTest>
 
+#include "app/document_controller.h"
+#include "app/properties_wiring.h"
+#include "designer/edit_session.h"
 #include "grid_test_support.h"
-#include "model/object_tree_sink.h"
 #include "model/records.h"
 #include "model/text_encoding.h"
 #include "propertiespane/properties_pane.h"
@@ -20,30 +22,21 @@ using testing::OpenEditor;
 using testing::Shown;
 using testing::TypeInto;
 
-// The object tree as far as an edit can tell: the names it was rebuilt with.
-class NameListTree : public ObjectTreeSink {
-  public:
-    void RebuildObjectTree(const CLumoraDoc& doc) override {
-        names.clear();
-        for (const auto& form : doc.forms) {
-            names.push_back(form->name);
-            for (const auto& component : form->components) {
-                names.push_back(component->name);
-            }
-        }
-        ++rebuilds;
-    }
-    std::vector<std::u16string> names;
-    int rebuilds = 0;
-};
-
 struct EditFixture : ::testing::Test {
     EditFixture() : pane(doc) {
         doc.AttachMessages(&messages);
-        doc.AttachObjectTree(&tree);
         StartNewApplication(doc);
         QObject::connect(&pane, &ui::PropertiesPane::viewRefreshRequested,
                          [this](Refresh refresh) { refreshes.push_back(refresh); });
+        // Each edit is one step of the session, as in the frame; the tree names what a rebuild
+        // would show.
+        shell::RecordPropertyEdits(pane, controller);
+        QObject::connect(&controller, &app::DocumentController::objectTreeRefreshRequested,
+                         [this](bool rebuild) {
+                             if (rebuild) {
+                                 RecordTreeNames();
+                             }
+                         });
         pane.resize(300, 500);
         pane.show();
     }
@@ -53,10 +46,23 @@ struct EditFixture : ::testing::Test {
         doc.SetModifiedFlag(false);
     }
     ui::PropertyGrid& grid() { return *pane.Grid(); }
+    void RecordTreeNames() {
+        treeNames.clear();
+        for (const auto& form : doc.forms) {
+            treeNames.push_back(form->name);
+            for (const auto& component : form->components) {
+                treeNames.push_back(component->name);
+            }
+        }
+        ++treeRebuilds;
+    }
 
     CLumoraDoc doc;
     testing::RecordingMessages messages;
-    NameListTree tree;
+    EditSession editing{doc};
+    app::DocumentController controller{doc, editing};
+    std::vector<std::u16string> treeNames;
+    int treeRebuilds = 0;
     ui::PropertiesPane pane;
     std::vector<Refresh> refreshes;
 };
@@ -95,14 +101,14 @@ TEST_F(EditFixture, RenamingAComponentRenamesItsTreeItem) {
     TypeInto(grid(), "Name", "ButtonOk");
     EXPECT_EQ(doc.currentComponent->name, u"ButtonOk");
     EXPECT_EQ(Shown(grid(), "Name"), "ButtonOk");
-    EXPECT_NE(std::find(tree.names.begin(), tree.names.end(), u"ButtonOk"), tree.names.end());
-    EXPECT_EQ(std::find(tree.names.begin(), tree.names.end(), u"Button1"), tree.names.end());
+    EXPECT_EQ(treeRebuilds, 1);
+    EXPECT_NE(std::find(treeNames.begin(), treeNames.end(), u"ButtonOk"), treeNames.end());
+    EXPECT_EQ(std::find(treeNames.begin(), treeNames.end(), u"Button1"), treeNames.end());
 
-    const int rebuilds = tree.rebuilds;
     TypeInto(grid(), "Name", "Text1");
     EXPECT_EQ(messages.shown.back(), u"Object name must begin with Button");
     EXPECT_EQ(Shown(grid(), "Name"), "ButtonOk");
-    EXPECT_EQ(tree.rebuilds, rebuilds);
+    EXPECT_EQ(treeRebuilds, 1);
 }
 
 TEST_F(EditFixture, AMaximumBelowTheInitialValueRefillsTheGridWithTheClampedValue) {

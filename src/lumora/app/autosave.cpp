@@ -1,4 +1,4 @@
-#include "shell/autosave.h"
+#include "app/autosave.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,13 +1,11 @@
-#include "shell/document_commands.h"
+#include "app/document_commands.h"
 
-#include "codegen/build_command.h"
 #include "common/qt_text.h"
 #include "designer/command_ids.h"
 #include "designer/document_session.h"
 #include "designer/recent_files.h"
 #include "shell/command_table.h"
 #include "shell/main_frame.h"
-#include "shell/output_pane.h"
 
 namespace lumora::shell {
 
@@ -38,21 +36,12 @@ void AttachDocumentCommands(MainFrame& frame, DocumentSession& session,
                                 return CommandState{index < recent.Entries().size(), false};
                             });
     }
-    frame.SetDropHandler([&frame, replacing](const QString& path) {
-        const std::filesystem::path file = PathFromQt(path);
-        replacing([file](DocumentSession& s) { s.OpenPath(file); })();
-        frame.Commands().UpdateAll();
-    });
-    frame.SetCloseGuard([&session] { return session.SaveModified(); });
-
-    commands.SetHandler(cmd::kBuildApp, [&frame] {
-        OutputPane& output = frame.Output();
-        const std::optional<std::u16string> source = RunBuildCommand(frame.Document(), output);
-        output.ScrollOutputToEnd();
-        if (source && frame.BuildDialogOpener()) {
-            frame.BuildDialogOpener()(*source);
-        }
-    });
+    QObject::connect(&frame, &MainFrame::fileDropped, &frame,
+                     [&frame, replacing](const QString& path) {
+                         const std::filesystem::path file = PathFromQt(path);
+                         replacing([file](DocumentSession& s) { s.OpenPath(file); })();
+                         frame.Commands().UpdateAll();
+                     });
 }
 
 }  // namespace lumora::shell

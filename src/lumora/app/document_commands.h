@@ -9,8 +9,8 @@ namespace lumora::shell {
 
 class MainFrame;
 
-// New, Open..., Save, Save As..., Close, the recent files, Exit, dropped files and the Build
-// command, on the run's one document. After each the view is given the document again.
+// New, Open..., Save, Save As..., Close, the recent files, Exit and dropped files, on the run's
+// one document. After each that replaces it the frame announces documentReplaced.
 void AttachDocumentCommands(MainFrame& frame, DocumentSession& session,
                             const RecentFileList& recent);
 
