@@ -72,11 +72,14 @@ click_from_corner() {
   xdotool mousemove "$x" "$y" sleep 0.3 click 1
   sleep "${settle:-1.5}"
 }
+# Answers a window's id once the same one is found twice in a row: on a busy machine Qt may
+# still replace a dialog's first window just after it appears.
 wait_window() {
-  local name=$1 id
+  local name=$1 id last=
   for _ in $(seq 60); do
     id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -1) || true
-    [ -n "$id" ] && { echo "$id"; return 0; }
+    [ -n "$id" ] && [ "$id" = "$last" ] && { echo "$id"; return 0; }
+    last=$id
     sleep 0.5
   done
   fail "no window named '$name' appeared"
