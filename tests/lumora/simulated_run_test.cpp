@@ -77,7 +77,7 @@ TEST_F(SimulatedRunTest, RunsTheCompiledApplicationOnTheSimulatedChip) {
     QTest::qWait(100);
     EXPECT_TRUE(Run().InfoText().contains(QStringLiteral("chip speed")))
         << Run().InfoText().toStdString();
-    EXPECT_TRUE(Run().InfoText().contains(QStringLiteral("cogs running: 0")))
+    EXPECT_TRUE(Run().InfoText().contains(QStringLiteral("1 cog running (cog 0)")))
         << Run().InfoText().toStdString();
 
     // Restart boots the image again: the check box is clear.

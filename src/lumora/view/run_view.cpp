@@ -155,9 +155,18 @@ void RunView::ShowChipState() {
     }
     // A frame's worth runs per frame, so the chip's own speed is the most it can show.
     const double ratio = std::min(1.0, simulated_->SpeedRatio());
-    info_->setText(QStringLiteral("Simulated chip: %1\u00D7 chip speed, cogs running: %2")
+    // Counted and named, so that "cog 0" never reads as "no cogs".
+    QString cogText = QStringLiteral("no cog running");
+    if (cogs.size() == 1) {
+        cogText = QStringLiteral("1 cog running (cog %1)").arg(cogs.front());
+    } else if (cogs.size() > 1) {
+        cogText = QStringLiteral("%1 cogs running (cogs %2)")
+                      .arg(cogs.size())
+                      .arg(cogs.join(QStringLiteral(", ")));
+    }
+    info_->setText(QStringLiteral("Simulated chip: %1\u00D7 chip speed, %2")
                        .arg(ratio, 0, 'f', 1)
-                       .arg(cogs.isEmpty() ? QStringLiteral("none") : cogs.join(u' ')));
+                       .arg(cogText));
 }
 
 int RunView::Top() const {
