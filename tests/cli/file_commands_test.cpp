@@ -88,7 +88,7 @@ TEST_F(FileCommands, BadFilesGiveTheMessageOnStderrAndExitOne) {
         {{"show", PathOf("absent.lmd")}, absent},
         {{"resave", PathOf("absent.lmd"), "-o", PathOf("out.lmd")}, absent},
         {{"new", "-o", PathOf("no/such/dir/App.lmd")},
-         "Failed to save document.\ncannot write in the folder of '" +
+         "Failed to save document.\nCannot write in the folder of '" +
              PathOf("no/such/dir/App.lmd") + "': the folder does not exist.\n"},
     };
     for (const Case& c : cases) {

@@ -196,7 +196,7 @@ TEST_F(DocumentSessionTest, AFailedSaveKeepsTheDocumentModified) {
     EXPECT_FALSE(session.SaveAs());
     EXPECT_EQ(messages.shown,
               std::vector<std::u16string>{
-                  u"Failed to save document.\ncannot write in the folder of '" +
+                  u"Failed to save document.\nCannot write in the folder of '" +
                   FromUtf8(prompts.savePath->string()) + u"': the folder does not exist."});
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(session.Path(), std::nullopt);

@@ -81,7 +81,7 @@ TEST_F(DocumentFile, FailedSaveReportsKeepsTheTargetAndLeavesNoTemporaryFile) {
         fs::path path;
         std::string reason;
     } cases[] = {
-        {dir / "missing" / "App.lmd", "cannot write in the folder of '" +
+        {dir / "missing" / "App.lmd", "Cannot write in the folder of '" +
                                           (dir / "missing" / "App.lmd").string() +
                                           "': the folder does not exist."},
         {busy, "'" + busy.string() + "' is a folder; it was left as it is."},

@@ -18,6 +18,16 @@ std::u16string TitleFor(const std::filesystem::path& path) {
     return FromUtf8(path.filename().string());
 }
 
+// The file messages are written to follow "PROGRAM: "; on a line of their own they start a
+// sentence.
+std::u16string SentenceLine(const std::string& message) {
+    std::u16string line = FromUtf8(message);
+    if (!line.empty() && line.front() >= u'a' && line.front() <= u'z') {
+        line.front() = static_cast<char16_t>(line.front() - u'a' + u'A');
+    }
+    return line + u".";
+}
+
 }  // namespace
 
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, std::size_t limit) {
@@ -33,8 +43,7 @@ bool ReplaceFileContents(const std::filesystem::path& path, std::string_view byt
 }
 
 std::u16string OpenFailedMessage(const std::filesystem::path& path, const FileRead& read) {
-    return std::u16string(kFailedToOpenMessage) + u"\n" + FromUtf8(FileReadMessage(path, read)) +
-           u".";
+    return std::u16string(kFailedToOpenMessage) + u"\n" + SentenceLine(FileReadMessage(path, read));
 }
 
 bool FileChangedSince(const std::filesystem::path& path, const std::optional<FileStamp>& stamp) {
@@ -102,7 +111,7 @@ bool CLumoraDoc::OnSaveDocument(const std::filesystem::path& path) {
     lastSave = ReplaceFile(path, SerializeDocument(*this), saveOptions);
     if (!lastSave.ok()) {
         ShowMessage(std::u16string(kFailedToSaveMessage) + u"\n" +
-                    FromUtf8(FileWriteMessage(path, lastSave)) + u".");
+                    SentenceLine(FileWriteMessage(path, lastSave)));
         return false;
     }
     fileStamp = StampFile(path);
