@@ -80,7 +80,13 @@ TEST_F(CodeEditTest, TabTypesFiveSpacesAndTabStopsAreFiveCharactersApart) {
     const QFontMetricsF metrics(dialog->Edit()->font());
     EXPECT_DOUBLE_EQ(dialog->Edit()->tabStopDistance(),
                      5 * metrics.horizontalAdvance(QLatin1Char(' ')));
-    EXPECT_TRUE(QFontInfo(dialog->Edit()->font()).fixedPitch());
+    // Measured, not QFontInfo::fixedPitch(): fontconfig leaves the spacing of some monospaced
+    // fonts (Debian's Noto Sans Mono) unset, and Qt then calls them proportional.
+    for (const char wide : {'W', 'm', '@'}) {
+        EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QLatin1Char(wide)),
+                         metrics.horizontalAdvance(QLatin1Char('i')))
+            << wide;
+    }
     EXPECT_FALSE(dialog->UsesFontFile());
     EXPECT_EQ(dialog->Code(), u"PUB A\r\n     x\r\n");
 }
